@@ -29,18 +29,18 @@ namespace parlune::app {
 
 namespace {
 
-constexpr std::size_t kConfigThreadStack = 8 * 1024 * 1024;
+constexpr std::size_t kConfigThreadStack = std::size_t{8} * 1024 * 1024;
 
 config::HostConfig buildConfigOrExit() {
-    std::optional<std::expected<config::HostConfig, QString>> built;
+    std::expected<config::HostConfig, QString> built = std::unexpected(QStringLiteral("not built"));
     if (!runOnThreadWithStack(kConfigThreadStack, [&built] { built = config::buildHostConfig(); })) {
         qFatal("unable to create thread with 8MiB stack");
     }
-    if (!*built) {
-        std::fprintf(stderr, "parlune: invalid build configuration: %s\n", qPrintable(built->error()));
+    if (!built) {
+        std::fprintf(stderr, "parlune: invalid build configuration: %s\n", qPrintable(built.error()));
         std::exit(101);
     }
-    return std::move(**built);
+    return std::move(*built);
 }
 
 QStringList argumentList(int argc, char** argv) {
@@ -132,14 +132,14 @@ int runApplication(int argc, char** argv, std::span<const EmbeddedAsset> assets)
     WebPage page(&profile, isAppUrl);
     bridge::BridgeHost host(registry, config.window.label,
                             [&page, isAppUrl] { return isAppUrl(page.url()); });
-    bridgeHost = &host;
+    bridgeHost = &host;  // NOLINT(clang-analyzer-deadcode.DeadStores): read by the request handlers
     QWebChannel channel;
     channel.registerObject(QStringLiteral("parlune"), &host);
     page.setWebChannel(&channel);
 
     // The window "main".
     MainWindow mainWindow(config.window, &page);
-    window = &mainWindow;
+    window = &mainWindow;  // NOLINT(clang-analyzer-deadcode.DeadStores): read by the request handlers
     QObject::connect(&mainWindow, &MainWindow::focusChanged, &host, [&host](bool focused) {
         host.emitEvent(QStringLiteral("window.focusChanged"), focused);
     });

@@ -30,7 +30,7 @@ std::expected<QByteArray, QString> AssetTable::decompress(const EmbeddedAsset& a
     QByteArray output;
     size_t availableIn = asset.size;
     const uint8_t* nextIn = asset.data;
-    std::array<uint8_t, 64 * 1024> chunk{};
+    std::array<uint8_t, std::size_t{64} * 1024> chunk{};
     for (;;) {
         size_t availableOut = chunk.size();
         uint8_t* nextOut = chunk.data();

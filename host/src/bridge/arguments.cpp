@@ -70,16 +70,16 @@ bool matches(const QJsonValue& value, ArgType type) {
 }  // namespace
 
 std::expected<void, QString> checkArguments(const QString& request, const QJsonObject& args,
-                                            std::span<const ArgSpec> specs) {
-    for (const ArgSpec& spec : specs) {
-        const auto found = args.constFind(spec.name);
+                                            std::span<const ArgumentRule> rules) {
+    for (const ArgumentRule& rule : rules) {
+        const auto found = args.constFind(rule.name);
         if (found == args.constEnd() || found->isNull() || found->isUndefined()) {
             return std::unexpected(
-                QStringLiteral("invalid arguments for \"%1\": missing \"%2\"").arg(request, spec.name));
+                QStringLiteral("invalid arguments for \"%1\": missing \"%2\"").arg(request, rule.name));
         }
-        if (!matches(*found, spec.type)) {
+        if (!matches(*found, rule.type)) {
             return std::unexpected(QStringLiteral("invalid arguments for \"%1\": \"%2\" must be %3")
-                                       .arg(request, spec.name, typeName(spec.type)));
+                                       .arg(request, rule.name, typeName(rule.type)));
         }
     }
     return {};
@@ -95,7 +95,7 @@ QByteArray bytesArgument(const QJsonObject& args, const QString& name) {
 
 QStringList stringListArgument(const QJsonObject& args, const QString& name) {
     QStringList list;
-    for (const QJsonValue& value : args.value(name).toArray()) list << value.toString();
+    for (const auto& value : args.value(name).toArray()) list << value.toString();
     return list;
 }
 

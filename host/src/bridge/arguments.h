@@ -18,7 +18,7 @@ enum class ArgType {
     Object,      // any object
 };
 
-struct ArgSpec {
+struct ArgumentRule {
     QString name;
     ArgType type;
 };
@@ -26,7 +26,7 @@ struct ArgSpec {
 // Checks each declared argument in order; the first missing or mistyped one is the failure.
 // Undeclared members are ignored.
 std::expected<void, QString> checkArguments(const QString& request, const QJsonObject& args,
-                                            std::span<const ArgSpec> specs);
+                                            std::span<const ArgumentRule> rules);
 
 // Conversions for arguments that checkArguments accepted.
 QByteArray bytesArgument(const QJsonObject& args, const QString& name);

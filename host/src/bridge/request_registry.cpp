@@ -2,11 +2,11 @@
 
 namespace parlune::bridge {
 
-void RequestRegistry::add(const QString& name, RequestKind kind, std::vector<ArgSpec> args, Handler handler) {
+void RequestRegistry::add(const QString& name, RequestKind kind, std::vector<ArgumentRule> args, Handler handler) {
     entries_.insert(name, Entry{kind, std::move(args), std::move(handler)});
 }
 
-void RequestRegistry::addSync(const QString& name, RequestKind kind, std::vector<ArgSpec> args,
+void RequestRegistry::addSync(const QString& name, RequestKind kind, std::vector<ArgumentRule> args,
                               std::function<Answer(const QJsonObject& args)> handler) {
     add(name, kind, std::move(args),
         [handler = std::move(handler)](const QJsonObject& a, const RequestContext&, Reply reply) {

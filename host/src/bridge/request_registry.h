@@ -25,9 +25,9 @@ class RequestRegistry {
   public:
     explicit RequestRegistry(QSet<QString> grantedRequests) : granted_(std::move(grantedRequests)) {}
 
-    void add(const QString& name, RequestKind kind, std::vector<ArgSpec> args, Handler handler);
+    void add(const QString& name, RequestKind kind, std::vector<ArgumentRule> args, Handler handler);
     // A handler whose answer needs no waiting.
-    void addSync(const QString& name, RequestKind kind, std::vector<ArgSpec> args,
+    void addSync(const QString& name, RequestKind kind, std::vector<ArgumentRule> args,
                  std::function<Answer(const QJsonObject& args)> handler);
 
     // Looks the name up, checks the grant, checks the arguments, then runs the handler. Every refusal
@@ -40,7 +40,7 @@ class RequestRegistry {
   private:
     struct Entry {
         RequestKind kind;
-        std::vector<ArgSpec> args;
+        std::vector<ArgumentRule> args;
         Handler handler;
     };
     QHash<QString, Entry> entries_;

@@ -1,0 +1,257 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { installDesktopHost, removeDesktopHost } from './fakeBridge.testkit';
+import {
+  ACCESS_TOKEN_KEY,
+  AUTOSTART_DESKTOP_ONLY,
+  checkForAppUpdate,
+  closeWindow,
+  downloadAttachmentToPath,
+  getCurrentDeepLinks,
+  GLOBAL_SHORTCUT_DESKTOP_ONLY,
+  hasHostBridge,
+  installAppUpdate,
+  isAutostartEnabled,
+  isDesktopFlag,
+  isGlobalShortcutRegistered,
+  isWindowMaximized,
+  isWindowMinimized,
+  LINK_POPUP_BLOCKED,
+  minimizeWindow,
+  onDeepLinkUrls,
+  onTrayAction,
+  onUpdaterProgress,
+  onWindowFocusChanged,
+  onWindowResized,
+  openExternalUrl,
+  REFRESH_TOKEN_KEY,
+  registerGlobalShortcut,
+  setAutostartEnabled,
+  showSystemNotification,
+  ensureNotificationPermission,
+  startWindowDragging,
+  syncTrayMenuState,
+  tokenStorage,
+  UPDATER_DESKTOP_ONLY,
+  UPLOAD_CONNECTION_FAILED,
+  uploadPresignedPost,
+} from './index';
+
+beforeEach(() => {
+  removeDesktopHost();
+  localStorage.clear();
+});
+
+afterEach(() => {
+  removeDesktopHost();
+});
+
+describe('desktop mode detection', () => {
+  const cases: [string, () => void, boolean, boolean][] = [
+    ['no globals', () => undefined, false, false],
+    ['flag and bridge', () => installDesktopHost(), true, true],
+    ['bridge without the flag', () => installDesktopHost({ desktopFlag: false }), false, true],
+    [
+      'a flag that is not the boolean true',
+      () => {
+        (window as { __PARLUNE_DESKTOP__?: unknown }).__PARLUNE_DESKTOP__ = 'true';
+      },
+      false,
+      false,
+    ],
+    [
+      'a bridge without functions',
+      () => {
+        (window as { __PARLUNE_BRIDGE__?: unknown }).__PARLUNE_BRIDGE__ = { label: 'main' };
+      },
+      false,
+      false,
+    ],
+  ];
+
+  it.each(cases)('%s', (_, setUp, flag, bridge) => {
+    setUp();
+    expect(isDesktopFlag()).toBe(flag);
+    expect(hasHostBridge()).toBe(bridge);
+  });
+});
+
+describe('browser mode: fixed answers and texts', () => {
+  const throwing: [string, () => Promise<unknown>, string][] = [
+    ['checkForAppUpdate', checkForAppUpdate, UPDATER_DESKTOP_ONLY],
+    ['installAppUpdate', installAppUpdate, UPDATER_DESKTOP_ONLY],
+    ['setAutostartEnabled(true)', () => setAutostartEnabled(true), AUTOSTART_DESKTOP_ONLY],
+    ['setAutostartEnabled(false)', () => setAutostartEnabled(false), AUTOSTART_DESKTOP_ONLY],
+    [
+      'registerGlobalShortcut',
+      () => registerGlobalShortcut('Alt+Shift+V', () => undefined),
+      GLOBAL_SHORTCUT_DESKTOP_ONLY,
+    ],
+  ];
+
+  it.each(throwing)('%s throws its desktop-only text', async (_, run, text) => {
+    await expect(run()).rejects.toThrow(new Error(text));
+  });
+
+  it('the update texts are the Turkish desktop-only sentence', () => {
+    expect(UPDATER_DESKTOP_ONLY).toBe('Updater yalnızca masaüstü uygulamasında çalışır.');
+    expect(AUTOSTART_DESKTOP_ONLY).toBe('Autostart is only available in the desktop runtime.');
+  });
+
+  it('update requests fail before touching a bridge that lacks the desktop flag', async () => {
+    const bridge = installDesktopHost({ desktopFlag: false });
+    await expect(checkForAppUpdate()).rejects.toThrow(UPDATER_DESKTOP_ONLY);
+    await expect(installAppUpdate()).rejects.toThrow(UPDATER_DESKTOP_ONLY);
+    expect(bridge.calls).toEqual([]);
+  });
+
+  const answering: [string, () => Promise<unknown>, unknown][] = [
+    ['isAutostartEnabled', isAutostartEnabled, false],
+    ['syncTrayMenuState (skipped)', () => syncTrayMenuState(true, 'online'), false],
+    ['getCurrentDeepLinks', getCurrentDeepLinks, null],
+    ['isGlobalShortcutRegistered', () => isGlobalShortcutRegistered('Alt+Shift+V'), false],
+    ['minimizeWindow (nothing to do)', minimizeWindow, undefined],
+    ['closeWindow (nothing to do)', closeWindow, undefined],
+    ['startWindowDragging (nothing to do)', startWindowDragging, undefined],
+    ['isWindowMaximized', isWindowMaximized, false],
+    ['isWindowMinimized', isWindowMinimized, false],
+    ['ensureNotificationPermission', ensureNotificationPermission, false],
+    ['showSystemNotification', () => showSystemNotification('t', 'b'), false],
+  ];
+
+  it.each(answering)('%s answers without a host', async (_, run, expected) => {
+    await expect(run()).resolves.toEqual(expected);
+  });
+
+  const subscriptions: [string, (handler: (payload: unknown) => void) => Promise<() => void>][] = [
+    ['onTrayAction', onTrayAction],
+    ['onUpdaterProgress', onUpdaterProgress],
+    ['onDeepLinkUrls', onDeepLinkUrls],
+    ['onWindowFocusChanged', onWindowFocusChanged],
+    ['onWindowResized', onWindowResized],
+  ];
+
+  it.each(subscriptions)('%s resolves at once with a no-op unsubscribe', async (_, subscribe) => {
+    const handler = vi.fn();
+    const unsubscribe = await subscribe(handler);
+    expect(typeof unsubscribe).toBe('function');
+    expect(() => unsubscribe()).not.toThrow();
+    expect(handler).not.toHaveBeenCalled();
+  });
+});
+
+describe('browser mode: saving an attachment', () => {
+  it('clicks a temporary link and counts it as saved', async () => {
+    const clicked: HTMLAnchorElement[] = [];
+    vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function (
+      this: HTMLAnchorElement,
+    ) {
+      clicked.push(this);
+      expect(this.isConnected).toBe(true);
+    });
+
+    const result = await downloadAttachmentToPath('https://files.example.com/r.pdf', 'report.pdf');
+
+    expect(result).toEqual({ status: 'saved', path: null });
+    expect(clicked).toHaveLength(1);
+    const link = clicked[0]!;
+    expect(link.href).toBe('https://files.example.com/r.pdf');
+    expect(link.download).toBe('report.pdf');
+    expect(link.target).toBe('_blank');
+    expect(link.rel).toBe('noreferrer');
+    expect(link.isConnected).toBe(false);
+  });
+});
+
+describe('browser mode: uploading to storage', () => {
+  function captureUpload(response: Response | Error) {
+    const fetchMock = vi.fn<(url: string, init: RequestInit) => Promise<Response>>(() =>
+      response instanceof Error ? Promise.reject(response) : Promise.resolve(response),
+    );
+    vi.stubGlobal('fetch', fetchMock);
+    const outcome = uploadPresignedPost(
+      'https://storage.example.com/bucket',
+      { key: 'u/1/a.txt', 'Content-Type': 'text/plain', policy: 'p', 'x-amz-signature': 's' },
+      'a.txt',
+      new TextEncoder().encode('hello'),
+    );
+    return { outcome, fetchMock };
+  }
+
+  it('posts the fields in order, then the file as "file"', async () => {
+    const { outcome, fetchMock } = captureUpload(new Response(null, { status: 204 }));
+    await expect(outcome).resolves.toBeUndefined();
+    expect(fetchMock).toHaveBeenCalledTimes(1);
+    const [url, init] = fetchMock.mock.calls[0]!;
+    expect(url).toBe('https://storage.example.com/bucket');
+    expect(init.method).toBe('POST');
+    expect(init.headers).toBeUndefined();
+    const form = init.body as FormData;
+    const entries = [...form.entries()];
+    expect(entries.map(([name]) => name)).toEqual([
+      'key',
+      'Content-Type',
+      'policy',
+      'x-amz-signature',
+      'file',
+    ]);
+    const file = form.get('file') as File;
+    expect(file.name).toBe('a.txt');
+    const text = await new Promise<unknown>((resolve) => {
+      const reader = new FileReader();
+      reader.onload = () => resolve(reader.result);
+      reader.readAsText(file);
+    });
+    expect(text).toBe('hello');
+  });
+
+  const failures: [string, Response | Error, string][] = [
+    ['a network failure', new TypeError('Failed to fetch'), UPLOAD_CONNECTION_FAILED],
+    ['404', new Response(null, { status: 404 }), 'Dosya depolama alanı hazır değil.'],
+    ['413', new Response(null, { status: 413 }), 'Dosya boyutu izin verilen sınırı aşıyor.'],
+    ['403', new Response(null, { status: 403 }), 'Dosya yüklenemedi (403).'],
+    ['500', new Response(null, { status: 500 }), 'Dosya yüklenemedi (500).'],
+  ];
+
+  it.each(failures)('%s ends with its text', async (_, response, text) => {
+    const { outcome } = captureUpload(response);
+    await expect(outcome).rejects.toThrow(new Error(text));
+  });
+});
+
+describe('browser mode: opening a link', () => {
+  it('opens a new context without opener and referrer, then clears its opener', async () => {
+    const opened = { opener: {} as unknown };
+    const open = vi.spyOn(window, 'open').mockReturnValue(opened as unknown as Window);
+    await openExternalUrl('https://example.com/x');
+    expect(open).toHaveBeenCalledWith('https://example.com/x', '_blank', 'noopener,noreferrer');
+    expect(opened.opener).toBeNull();
+  });
+
+  it('reports a blocked pop-up', async () => {
+    vi.spyOn(window, 'open').mockReturnValue(null);
+    await expect(openExternalUrl('https://example.com/x')).rejects.toThrow(
+      new Error(LINK_POPUP_BLOCKED),
+    );
+    expect(LINK_POPUP_BLOCKED).toBe(
+      'Bağlantı açılamadı. Tarayıcı açılır pencereleri engelliyor olabilir.',
+    );
+  });
+});
+
+describe('browser mode: token storage', () => {
+  it('keeps the pair in local storage', async () => {
+    await expect(tokenStorage.load()).resolves.toBeNull();
+    await tokenStorage.save({ accessToken: 'acc', refreshToken: 'ref' });
+    expect(localStorage.getItem(ACCESS_TOKEN_KEY)).toBe('acc');
+    expect(localStorage.getItem(REFRESH_TOKEN_KEY)).toBe('ref');
+    await expect(tokenStorage.load()).resolves.toEqual({ accessToken: 'acc', refreshToken: 'ref' });
+    await tokenStorage.clear();
+    expect(localStorage.getItem(ACCESS_TOKEN_KEY)).toBeNull();
+    await expect(tokenStorage.load()).resolves.toBeNull();
+  });
+
+  it('half a pair counts as none', async () => {
+    localStorage.setItem(ACCESS_TOKEN_KEY, 'acc');
+    await expect(tokenStorage.load()).resolves.toBeNull();
+  });
+});

@@ -1,0 +1,14 @@
+import { StrictMode } from 'react';
+import { createRoot } from 'react-dom/client';
+import { App } from './core/shell/App';
+import './core/ui/tokens.css';
+import './core/ui/base.css';
+
+const container = document.getElementById('root');
+if (!container) throw new Error('[app] the page has no #root element');
+
+createRoot(container).render(
+  <StrictMode>
+    <App />
+  </StrictMode>,
+);
