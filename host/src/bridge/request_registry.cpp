@@ -2,7 +2,8 @@
 
 namespace parlune::bridge {
 
-void RequestRegistry::add(const QString& name, RequestKind kind, std::vector<ArgumentRule> args, Handler handler) {
+void RequestRegistry::add(const QString& name, RequestKind kind, std::vector<ArgumentRule> args,
+                          Handler handler) {
     entries_.insert(name, Entry{kind, std::move(args), std::move(handler)});
 }
 

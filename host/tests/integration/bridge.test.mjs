@@ -162,3 +162,21 @@ test('a page notification reaches the desktop notification service', async () =>
   assert.equal(received.body, 'Deniz: merhaba');
   assert.equal(received.appName, 'Parlune');
 });
+
+// (New windows are refused too, but a debugger attached through puppeteer holds every new page
+// until it attaches, so window.open cannot be driven from here.)
+test('the page cannot navigate away from its own origin', async () => {
+  const before = host.page.url();
+  await host.page.evaluate(() => {
+    window.stillThisDocument = true;
+    const link = document.createElement('a');
+    link.href = 'https://example.org/elsewhere';
+    document.body.append(link);
+    link.click();
+    link.remove();
+  });
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  assert.equal(host.page.url(), before);
+  assert.equal(await host.page.evaluate(() => window.stillThisDocument), true);
+  assert.match(host.log(), /navigation refused: "https:\/\/example\.org\/elsewhere"/);
+});
