@@ -1,0 +1,237 @@
+#include "config/config.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <limits>
+#include <thread>
+#include <vector>
+
+namespace parlune::service::config {
+namespace {
+
+enum class Key {
+    listen,
+    data,
+    publicOrigin,
+    jwtSecret,
+    clientDist,
+    maxBodyBytes,
+    maxUploadBytes,
+    readTimeoutSeconds,
+    threads,
+    livekitUrl,
+    livekitKey,
+    livekitSecret,
+};
+
+struct Option {
+    Key key;
+    std::string_view flag;
+    std::string_view env;
+};
+
+constexpr Option kOptions[] = {
+    {Key::listen, "--listen", "PARLUNE_LISTEN"},
+    {Key::data, "--data", "PARLUNE_DATA"},
+    {Key::publicOrigin, "--public-origin", "PARLUNE_PUBLIC_ORIGIN"},
+    {Key::jwtSecret, "--jwt-secret", "PARLUNE_JWT_SECRET"},
+    {Key::clientDist, "--client-dist", "PARLUNE_CLIENT_DIST"},
+    {Key::maxBodyBytes, "--max-body-bytes", "PARLUNE_MAX_BODY_BYTES"},
+    {Key::maxUploadBytes, "--max-upload-bytes", "PARLUNE_MAX_UPLOAD_BYTES"},
+    {Key::readTimeoutSeconds, "--read-timeout-seconds", "PARLUNE_READ_TIMEOUT_SECONDS"},
+    {Key::threads, "--threads", "PARLUNE_THREADS"},
+    {Key::livekitUrl, "--livekit-url", "PARLUNE_LIVEKIT_URL"},
+    {Key::livekitKey, "--livekit-key", "PARLUNE_LIVEKIT_KEY"},
+    {Key::livekitSecret, "--livekit-secret", "PARLUNE_LIVEKIT_SECRET"},
+};
+
+const Option* findFlag(std::string_view flag) {
+    for (const auto& option : kOptions) {
+        if (option.flag == flag) return &option;
+    }
+    return nullptr;
+}
+
+template <typename Number>
+std::expected<Number, std::string> parseNumber(std::string_view source, std::string_view value, Number min,
+                                               Number max) {
+    Number parsed{};
+    const auto* end = value.data() + value.size();
+    const auto [ptr, ec] = std::from_chars(value.data(), end, parsed);
+    if (value.empty() || ec != std::errc{} || ptr != end || parsed < min || parsed > max) {
+        return std::unexpected(std::string(source) + ": expected a whole number from " + std::to_string(min) +
+                               " to " + std::to_string(max) + ", got \"" + std::string(value) + "\"");
+    }
+    return parsed;
+}
+
+std::expected<void, std::string> parseListen(std::string_view source, std::string_view value,
+                                             Config& config) {
+    const auto colon = value.rfind(':');
+    if (colon == std::string_view::npos || colon == 0) {
+        return std::unexpected(std::string(source) + ": expected HOST:PORT, got \"" + std::string(value) +
+                               "\"");
+    }
+    auto host = value.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    auto port = parseNumber<std::uint16_t>(source, value.substr(colon + 1), 0, 65535);
+    if (!port) return std::unexpected(port.error());
+    config.listenHost = std::string(host);
+    config.listenPort = *port;
+    return {};
+}
+
+std::expected<void, std::string> parseOrigin(std::string_view source, std::string_view value,
+                                             Config& config) {
+    const bool schemeOk = value.starts_with("http://") || value.starts_with("https://");
+    const auto rest = value.substr(value.find("://") + 3);
+    if (!schemeOk || rest.empty() || rest.find('/') != std::string_view::npos) {
+        return std::unexpected(std::string(source) +
+                               ": expected an origin such as https://chat.example.com (no path), got \"" +
+                               std::string(value) + "\"");
+    }
+    config.publicOrigin = std::string(value);
+    return {};
+}
+
+std::expected<void, std::string> apply(const Option& option, std::string_view source, std::string_view value,
+                                       Config& config) {
+    auto nonEmpty = [&]() -> std::expected<void, std::string> {
+        if (value.empty()) return std::unexpected(std::string(source) + ": must not be empty");
+        return {};
+    };
+    switch (option.key) {
+        case Key::listen:
+            return parseListen(source, value, config);
+        case Key::data:
+            if (auto ok = nonEmpty(); !ok) return ok;
+            config.dataDir = std::filesystem::path(value);
+            return {};
+        case Key::publicOrigin:
+            return parseOrigin(source, value, config);
+        case Key::jwtSecret:
+            if (value.size() < 32)
+                return std::unexpected(std::string(source) + ": must be at least 32 characters");
+            config.jwtSecret = std::string(value);
+            return {};
+        case Key::clientDist:
+            if (auto ok = nonEmpty(); !ok) return ok;
+            config.clientDist = std::filesystem::path(value);
+            return {};
+        case Key::maxBodyBytes: {
+            auto bytes = parseNumber<std::size_t>(source, value, 1024, std::size_t{1} << 30U);
+            if (!bytes) return std::unexpected(bytes.error());
+            config.maxBodyBytes = *bytes;
+            return {};
+        }
+        case Key::maxUploadBytes: {
+            auto bytes = parseNumber<std::size_t>(source, value, 1024, std::size_t{1} << 34U);
+            if (!bytes) return std::unexpected(bytes.error());
+            config.maxUploadBytes = *bytes;
+            return {};
+        }
+        case Key::readTimeoutSeconds: {
+            auto seconds = parseNumber<unsigned>(source, value, 1, 3600);
+            if (!seconds) return std::unexpected(seconds.error());
+            config.readTimeout = std::chrono::seconds(*seconds);
+            return {};
+        }
+        case Key::threads: {
+            auto threads = parseNumber<unsigned>(source, value, 1, 256);
+            if (!threads) return std::unexpected(threads.error());
+            config.threads = *threads;
+            return {};
+        }
+        case Key::livekitUrl:
+            config.livekitUrl = std::string(value);
+            return {};
+        case Key::livekitKey:
+            config.livekitKey = std::string(value);
+            return {};
+        case Key::livekitSecret:
+            config.livekitSecret = std::string(value);
+            return {};
+    }
+    return {};
+}
+
+}  // namespace
+
+EnvLookup processEnvironment() {
+    return [](std::string_view name) -> std::optional<std::string> {
+        // NOLINTNEXTLINE(concurrency-mt-unsafe): read once at start, before any thread exists.
+        const char* value = std::getenv(std::string(name).c_str());
+        if (value == nullptr) return std::nullopt;
+        return std::string(value);
+    };
+}
+
+std::expected<Parsed, std::string> parseConfig(std::span<const std::string_view> args, const EnvLookup& env,
+                                               const std::filesystem::path& defaultClientDist) {
+    Parsed parsed;
+    Config& config = parsed.config;
+    config.clientDist = defaultClientDist;
+
+    for (const auto& option : kOptions) {
+        if (auto value = env(option.env)) {
+            if (auto ok = apply(option, option.env, *value, config); !ok) return std::unexpected(ok.error());
+        }
+    }
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            parsed.outcome = ParseOutcome::help;
+            return parsed;
+        }
+        std::string_view flag = arg;
+        std::optional<std::string_view> value;
+        if (const auto eq = arg.find('='); eq != std::string_view::npos) {
+            flag = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+        }
+        const Option* option = findFlag(flag);
+        if (option == nullptr)
+            return std::unexpected("unknown option \"" + std::string(flag) + "\" (see --help)");
+        if (!value) {
+            if (i + 1 >= args.size()) return std::unexpected(std::string(flag) + ": missing value");
+            value = args[++i];
+        }
+        if (auto ok = apply(*option, flag, *value, config); !ok) return std::unexpected(ok.error());
+    }
+
+    if (config.publicOrigin.empty()) {
+        const bool v6 = config.listenHost.find(':') != std::string::npos;
+        config.publicOrigin = "http://" + (v6 ? "[" + config.listenHost + "]" : config.listenHost) + ":" +
+                              std::to_string(config.listenPort);
+    }
+    if (config.threads == 0) config.threads = std::max(1U, std::thread::hardware_concurrency());
+    return parsed;
+}
+
+std::string usageText() {
+    return R"(Usage: parlune-service [options]
+
+Every option can also be given as the environment variable in brackets; a flag wins.
+  --listen HOST:PORT          address to listen on, port 0 = any free port [PARLUNE_LISTEN]
+                              (default 127.0.0.1:5080)
+  --data DIR                  data folder: database, objects, jwt-secret [PARLUNE_DATA] (default ./var)
+  --public-origin ORIGIN      origin the service is reached at [PARLUNE_PUBLIC_ORIGIN]
+                              (default http://<listen>)
+  --jwt-secret SECRET         access-token signing secret, at least 32 characters [PARLUNE_JWT_SECRET]
+                              (default: generated once into <data>/jwt-secret; prefer the variable,
+                              a flag is visible to other local users)
+  --client-dist DIR           built web client served at / [PARLUNE_CLIENT_DIST]
+                              (default <repo>/client/dist next to the build folder)
+  --max-body-bytes N          largest request body [PARLUNE_MAX_BODY_BYTES] (default 1048576)
+  --max-upload-bytes N        largest stored upload [PARLUNE_MAX_UPLOAD_BYTES] (default 26214400)
+  --read-timeout-seconds N    time allowed to send a request [PARLUNE_READ_TIMEOUT_SECONDS] (default 30)
+  --threads N                 I/O threads [PARLUNE_THREADS] (default: hardware concurrency)
+  --livekit-url URL           LiveKit server [PARLUNE_LIVEKIT_URL]
+  --livekit-key KEY           LiveKit API key [PARLUNE_LIVEKIT_KEY]
+  --livekit-secret SECRET     LiveKit API secret [PARLUNE_LIVEKIT_SECRET]
+  --help                      this text
+)";
+}
+
+}  // namespace parlune::service::config

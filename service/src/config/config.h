@@ -1,0 +1,51 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace parlune::service::config {
+
+// Everything the service reads at start. Command-line flags win over PARLUNE_* environment variables,
+// which win over the defaults below.
+struct Config {
+    std::string listenHost = "127.0.0.1";
+    std::uint16_t listenPort = 5080;  // 0 = any free port
+    std::filesystem::path dataDir = "var";
+    std::string publicOrigin;  // default "http://<listen>"
+    std::string jwtSecret;     // empty until resolved: loaded from or generated into <data>/jwt-secret
+    std::filesystem::path clientDist;
+    std::size_t maxBodyBytes = std::size_t{1} << 20U;     // JSON requests
+    std::size_t maxUploadBytes = std::size_t{25} << 20U;  // storage uploads
+    std::chrono::seconds readTimeout{30};
+    unsigned threads = 0;  // 0 = hardware concurrency
+    std::string livekitUrl;
+    std::string livekitKey;
+    std::string livekitSecret;
+};
+
+// Looks an environment variable up; injected so tests need not touch the process environment.
+using EnvLookup = std::function<std::optional<std::string>(std::string_view name)>;
+EnvLookup processEnvironment();
+
+enum class ParseOutcome { run, help };
+struct Parsed {
+    ParseOutcome outcome = ParseOutcome::run;
+    Config config;
+};
+
+// Reads flags (`--name value` or `--name=value`) and the environment. `defaultClientDist` is used when
+// neither gives the web client's folder. Bad values answer a message meant for the operator.
+std::expected<Parsed, std::string> parseConfig(std::span<const std::string_view> args, const EnvLookup& env,
+                                               const std::filesystem::path& defaultClientDist);
+
+std::string usageText();
+
+}  // namespace parlune::service::config

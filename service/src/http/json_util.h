@@ -1,0 +1,40 @@
+#pragma once
+
+#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "http/api_error.h"
+
+namespace parlune::service::http {
+
+// ISO-8601 UTC with milliseconds: "2026-03-01T09:15:00.250Z".
+std::string formatIsoTime(std::chrono::system_clock::time_point time);
+// Accepts "YYYY-MM-DDTHH:MM:SS[.fff]Z" or with a "+HH:MM"/"-HH:MM" offset.
+std::optional<std::chrono::system_clock::time_point> parseIsoTime(std::string_view text);
+
+// Ids travel as strings.
+inline std::string idToString(std::int64_t id) {
+    return std::to_string(id);
+}
+std::optional<std::int64_t> idFromString(std::string_view text);
+
+// Field accessors of a JSON body: a missing or mistyped field answers a validation error naming it.
+std::expected<std::string, ApiError> requireString(const boost::json::object& body, std::string_view field);
+std::expected<std::optional<std::string>, ApiError> optionalString(const boost::json::object& body,
+                                                                   std::string_view field);
+std::expected<std::int64_t, ApiError> requireInt64(const boost::json::object& body, std::string_view field);
+std::expected<std::optional<std::int64_t>, ApiError> optionalInt64(const boost::json::object& body,
+                                                                   std::string_view field);
+std::expected<bool, ApiError> requireBool(const boost::json::object& body, std::string_view field);
+std::expected<std::optional<bool>, ApiError> optionalBool(const boost::json::object& body,
+                                                          std::string_view field);
+std::expected<const boost::json::array*, ApiError> requireArray(const boost::json::object& body,
+                                                                std::string_view field);
+
+}  // namespace parlune::service::http

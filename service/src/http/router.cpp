@@ -1,0 +1,91 @@
+#include "http/router.h"
+
+#include <exception>
+#include <iostream>
+
+namespace parlune::service::http {
+namespace {
+
+std::vector<std::string> splitPattern(std::string_view pattern) {
+    std::vector<std::string> segments;
+    std::size_t start = pattern.starts_with('/') ? 1 : 0;
+    while (start <= pattern.size()) {
+        const auto slash = pattern.find('/', start);
+        const auto end = slash == std::string_view::npos ? pattern.size() : slash;
+        segments.emplace_back(pattern.substr(start, end - start));
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return segments;
+}
+
+// A trailing slash names the same resource.
+std::size_t significantSize(const std::vector<std::string>& segments) {
+    return (!segments.empty() && segments.back().empty()) ? segments.size() - 1 : segments.size();
+}
+
+bool matches(const std::vector<std::string>& pattern, const std::vector<std::string>& segments) {
+    const auto size = significantSize(segments);
+    if (pattern.size() != size) return false;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (pattern[i].starts_with(':')) {
+            if (segments[i].empty()) return false;
+        } else if (pattern[i] != segments[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void Router::add(boost::beast::http::verb method, std::string_view pattern, Handler handler,
+                 RouteOptions options) {
+    routes_.push_back(Route{method, splitPattern(pattern), std::move(handler), options});
+}
+
+void Router::addUpgrade(std::string_view pathPrefix, UpgradeHandler handler) {
+    upgrades_.emplace_back(std::string(pathPrefix), std::move(handler));
+}
+
+Router::Match Router::match(boost::beast::http::verb method, const std::vector<std::string>& segments) const {
+    Match result;
+    for (const auto& route : routes_) {
+        if (!matches(route.segments, segments)) continue;
+        if (route.method == method) return {MatchKind::found, &route};
+        result.kind = MatchKind::wrongMethod;
+    }
+    return result;
+}
+
+const UpgradeHandler* Router::findUpgrade(std::string_view path) const {
+    for (const auto& [prefix, handler] : upgrades_) {
+        if (path == prefix || (path.starts_with(prefix) && path[prefix.size()] == '/')) return &handler;
+    }
+    return nullptr;
+}
+
+HandlerResult Router::dispatch(const Route& route, Request& request) const {
+    std::map<std::string, std::string, std::less<>> params;
+    for (std::size_t i = 0; i < route.segments.size(); ++i) {
+        if (route.segments[i].starts_with(':'))
+            params.emplace(route.segments[i].substr(1), request.segments()[i]);
+    }
+    request.setPathParams(std::move(params));
+    try {
+        if (route.options.access == Access::authenticated) {
+            if (!authenticator_) return std::unexpected(ApiError::unauthorized());
+            auto userId = authenticator_(request);
+            if (!userId) return std::unexpected(userId.error());
+            request.setUserId(std::move(*userId));
+        }
+        return route.handler(request);
+    } catch (const std::exception& error) {
+        std::cerr << "[http] handler of " << request.path() << " failed: " << error.what() << '\n';
+    } catch (...) {
+        std::cerr << "[http] handler of " << request.path() << " failed\n";
+    }
+    return std::unexpected(ApiError::internal());
+}
+
+}  // namespace parlune::service::http

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <boost/asio/awaitable.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/verb.hpp>
+#include <cstddef>
+#include <expected>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "http/api_error.h"
+#include "http/request.h"
+#include "http/response.h"
+
+namespace parlune::service::http {
+
+using HandlerResult = std::expected<Response, ApiError>;
+// Handlers are plain functions run on an I/O thread; they may block briefly (a database lease).
+using Handler = std::function<HandlerResult(Request&)>;
+// Turns a request's credentials into the signed-in user's id, or the error to answer.
+using Authenticator = std::function<std::expected<std::string, ApiError>(const Request&)>;
+// Takes over a connection whose request asked for a WebSocket upgrade; the request is not yet answered.
+using UpgradeHandler = std::function<boost::asio::awaitable<void>(boost::beast::tcp_stream, HttpRequest)>;
+
+enum class Access {
+    authenticated,  // the default: the authenticator must accept the request
+    anonymous,
+};
+
+struct RouteOptions {
+    Access access = Access::authenticated;
+    std::optional<std::size_t> maxBodyBytes;  // overrides the server-wide limit (uploads)
+
+    static RouteOptions anonymous() { return {Access::anonymous, std::nullopt}; }
+};
+
+// The route table. Filled while the app assembles, read-only once the server runs.
+class Router {
+  public:
+    // Patterns are full paths whose ":name" segments match any one segment: "/api/users/:userId/note".
+    void add(boost::beast::http::verb method, std::string_view pattern, Handler handler,
+             RouteOptions options = {});
+    void addUpgrade(std::string_view pathPrefix, UpgradeHandler handler);
+    void setAuthenticator(Authenticator authenticator) { authenticator_ = std::move(authenticator); }
+
+    struct Route {
+        boost::beast::http::verb method;
+        std::vector<std::string> segments;
+        Handler handler;
+        RouteOptions options;
+    };
+    enum class MatchKind { found, wrongMethod, none };
+    struct Match {
+        MatchKind kind = MatchKind::none;
+        const Route* route = nullptr;
+    };
+    [[nodiscard]] Match match(boost::beast::http::verb method,
+                              const std::vector<std::string>& segments) const;
+    [[nodiscard]] const UpgradeHandler* findUpgrade(std::string_view path) const;
+
+    // Authenticates when the route asks for it, fills the path parameters and runs the handler. Exceptions
+    // from the handler become a 500 whose body says nothing of the cause; the cause is logged.
+    [[nodiscard]] HandlerResult dispatch(const Route& route, Request& request) const;
+
+  private:
+    std::vector<Route> routes_;
+    std::vector<std::pair<std::string, UpgradeHandler>> upgrades_;
+    Authenticator authenticator_;
+};
+
+}  // namespace parlune::service::http

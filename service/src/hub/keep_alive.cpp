@@ -1,0 +1,17 @@
+#include "hub/keep_alive.h"
+
+#include <algorithm>
+
+namespace parlune::service::hub {
+
+KeepAliveDecision decideKeepAlive(std::chrono::steady_clock::time_point now,
+                                  std::chrono::steady_clock::time_point lastReceived,
+                                  std::chrono::steady_clock::time_point lastSent) {
+    const auto timeoutAt = lastReceived + kClientTimeout;
+    if (now >= timeoutAt) return {KeepAliveAction::Close, now};
+    const auto pingAt = lastSent + kKeepAliveInterval;
+    if (now >= pingAt) return {KeepAliveAction::SendPing, std::min(timeoutAt, now + kKeepAliveInterval)};
+    return {KeepAliveAction::None, std::min(timeoutAt, pingAt)};
+}
+
+}  // namespace parlune::service::hub
