@@ -227,8 +227,22 @@ asio::awaitable<void> Server::session(tcp::socket socket) {
             }
         }
 
+        // A body over the limit is refused when its declared length says so, or once reading crosses it.
         const auto limit = bodyLimitFor(dispatcher_.router(), header, options_.maxBodyBytes);
-        if (header.has_content_length() && parser.content_length() && *parser.content_length() > limit) {
+        bool tooLarge =
+            header.has_content_length() && parser.content_length() && *parser.content_length() > limit;
+        if (!tooLarge) {
+            parser.body_limit(limit);
+            if (beast::iequals(header[bhttp::field::expect], "100-continue")) {
+                bhttp::response<bhttp::empty_body> proceed{bhttp::status::continue_, header.version()};
+                co_await bhttp::async_write(stream, proceed, as_tuple(use_awaitable));
+            }
+            auto [bodyError, bodyBytesRead] =
+                co_await bhttp::async_read(stream, buffer, parser, as_tuple(use_awaitable));
+            tooLarge = bodyError == bhttp::error::body_limit;
+            if (bodyError && !tooLarge) break;
+        }
+        if (tooLarge) {
             auto outcome = co_await writeResponse(stream, header,
                                                   Response::error(ApiError::payloadTooLarge(limit)), false);
             accessLog_.write(header.method_string(), path, outcome.status,
@@ -236,22 +250,6 @@ asio::awaitable<void> Server::session(tcp::socket socket) {
             co_await drain(stream);
             break;
         }
-        parser.body_limit(limit);
-        if (beast::iequals(header[bhttp::field::expect], "100-continue")) {
-            bhttp::response<bhttp::empty_body> proceed{bhttp::status::continue_, header.version()};
-            co_await bhttp::async_write(stream, proceed, as_tuple(use_awaitable));
-        }
-        auto [bodyError, bodyBytesRead] =
-            co_await bhttp::async_read(stream, buffer, parser, as_tuple(use_awaitable));
-        if (bodyError == bhttp::error::body_limit) {
-            auto outcome = co_await writeResponse(stream, header,
-                                                  Response::error(ApiError::payloadTooLarge(limit)), false);
-            accessLog_.write(header.method_string(), path, outcome.status,
-                             std::chrono::steady_clock::now() - started, outcome.bodyBytes);
-            co_await drain(stream);
-            break;
-        }
-        if (bodyError) break;
 
         Request request(parser.release(), remote);
         auto response = dispatcher_.handle(request);

@@ -1,6 +1,5 @@
-import { useId } from 'react';
 import type { InputHTMLAttributes } from 'react';
-import './Field.css';
+import { Field } from './Field';
 
 export interface FileFieldProps extends Omit<
   InputHTMLAttributes<HTMLInputElement>,
@@ -11,20 +10,17 @@ export interface FileFieldProps extends Omit<
 }
 
 export function FileField({ label, onFileChange, className, id, ...rest }: FileFieldProps) {
-  const autoId = useId();
-  const inputId = id ?? autoId;
   return (
-    <div className={['field', className].filter(Boolean).join(' ')}>
-      <label className="field__label" htmlFor={inputId}>
-        {label}
-      </label>
-      <input
-        {...rest}
-        id={inputId}
-        type="file"
-        className="field__control field__control--file"
-        onChange={(event) => onFileChange(event.target.files?.[0] ?? null)}
-      />
-    </div>
+    <Field label={label} id={id} className={className}>
+      {(inputId) => (
+        <input
+          {...rest}
+          id={inputId}
+          type="file"
+          className="field__control field__control--file"
+          onChange={(event) => onFileChange(event.target.files?.[0] ?? null)}
+        />
+      )}
+    </Field>
   );
 }

@@ -1,6 +1,5 @@
-import { useId } from 'react';
 import type { SelectHTMLAttributes } from 'react';
-import './Field.css';
+import { Field } from './Field';
 
 export interface SelectOption<T extends string> {
   value: T;
@@ -26,29 +25,26 @@ export function Select<T extends string>({
   id,
   ...rest
 }: SelectProps<T>) {
-  const autoId = useId();
-  const selectId = id ?? autoId;
   return (
-    <div className={['field', className].filter(Boolean).join(' ')}>
-      <label className="field__label" htmlFor={selectId}>
-        {label}
-      </label>
-      <select
-        {...rest}
-        id={selectId}
-        className="field__control field__control--select"
-        value={value}
-        onChange={(event) => {
-          const chosen = options.find((option) => option.value === event.target.value);
-          if (chosen) onValueChange(chosen.value);
-        }}
-      >
-        {options.map((option) => (
-          <option key={option.value} value={option.value}>
-            {option.label}
-          </option>
-        ))}
-      </select>
-    </div>
+    <Field label={label} id={id} className={className}>
+      {(selectId) => (
+        <select
+          {...rest}
+          id={selectId}
+          className="field__control field__control--select"
+          value={value}
+          onChange={(event) => {
+            const chosen = options.find((option) => option.value === event.target.value);
+            if (chosen) onValueChange(chosen.value);
+          }}
+        >
+          {options.map((option) => (
+            <option key={option.value} value={option.value}>
+              {option.label}
+            </option>
+          ))}
+        </select>
+      )}
+    </Field>
   );
 }

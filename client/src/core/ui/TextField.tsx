@@ -1,6 +1,5 @@
-import { useId } from 'react';
 import type { InputHTMLAttributes } from 'react';
-import './Field.css';
+import { Field } from './Field';
 
 export interface TextFieldProps extends Omit<InputHTMLAttributes<HTMLInputElement>, 'onChange'> {
   label: string;
@@ -18,28 +17,29 @@ export function TextField({
   id,
   ...rest
 }: TextFieldProps) {
-  const autoId = useId();
-  const inputId = id ?? autoId;
-  const hintId = hint ? `${inputId}-hint` : undefined;
   return (
-    <div className={['field', className].filter(Boolean).join(' ')}>
-      <label className="field__label" htmlFor={inputId}>
-        {label}
-      </label>
-      <input
-        {...rest}
-        id={inputId}
-        className="field__control"
-        value={value}
-        aria-describedby={hintId}
-        spellCheck={false}
-        onChange={(event) => onValueChange(event.target.value)}
-      />
-      {hint ? (
-        <span className="field__hint" id={hintId}>
-          {hint}
-        </span>
-      ) : null}
-    </div>
+    <Field label={label} id={id} className={className}>
+      {(inputId) => {
+        const hintId = hint ? `${inputId}-hint` : undefined;
+        return (
+          <>
+            <input
+              {...rest}
+              id={inputId}
+              className="field__control"
+              value={value}
+              aria-describedby={hintId}
+              spellCheck={false}
+              onChange={(event) => onValueChange(event.target.value)}
+            />
+            {hint ? (
+              <span className="field__hint" id={hintId}>
+                {hint}
+              </span>
+            ) : null}
+          </>
+        );
+      }}
+    </Field>
   );
 }
