@@ -12,7 +12,8 @@ bool underPrefix(std::string_view path, std::string_view prefix) {
 }  // namespace
 
 bool Dispatcher::isServicePath(std::string_view path) {
-    return underPrefix(path, "/api") || underPrefix(path, "/hubs");
+    return underPrefix(path, "/api") || underPrefix(path, "/hubs") || underPrefix(path, "/storage") ||
+           underPrefix(path, "/downloads");
 }
 
 Response Dispatcher::handle(Request& request) const {

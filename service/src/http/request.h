@@ -30,7 +30,8 @@ class Request {
     [[nodiscard]] const std::vector<std::string>& segments() const { return segments_; }
     [[nodiscard]] bool pathIsValid() const { return pathValid_; }
 
-    // ":name" parts of the route pattern, decoded; empty when the route has no such part.
+    // ":name" parts of the route pattern, decoded, and a "*name" tail as sent (see Router::add); empty
+    // when the route has no such part.
     [[nodiscard]] std::string_view pathParam(std::string_view name) const;
     // Decoded query value; the first one when repeated.
     [[nodiscard]] std::optional<std::string> query(std::string_view name) const;

@@ -1,5 +1,6 @@
 #include "http/router.h"
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 
@@ -24,17 +25,35 @@ std::size_t significantSize(const std::vector<std::string>& segments) {
     return (!segments.empty() && segments.back().empty()) ? segments.size() - 1 : segments.size();
 }
 
+bool isTail(const std::vector<std::string>& pattern) {
+    return !pattern.empty() && pattern.back().starts_with('*');
+}
+
 bool matches(const std::vector<std::string>& pattern, const std::vector<std::string>& segments) {
     const auto size = significantSize(segments);
-    if (pattern.size() != size) return false;
+    if (isTail(pattern) ? size < pattern.size() : size != pattern.size()) return false;
     for (std::size_t i = 0; i < size; ++i) {
-        if (pattern[i].starts_with(':')) {
+        const std::string& part = pattern[std::min(i, pattern.size() - 1)];
+        if (part.starts_with(':') || part.starts_with('*')) {
             if (segments[i].empty()) return false;
-        } else if (pattern[i] != segments[i]) {
+        } else if (part != segments[i]) {
             return false;
         }
     }
     return true;
+}
+
+// The encoded path from its segment `index` on, without a trailing slash.
+std::string encodedRest(std::string_view path, std::size_t index) {
+    std::size_t start = path.starts_with('/') ? 1 : 0;
+    for (std::size_t i = 0; i < index && start <= path.size(); ++i) {
+        const auto slash = path.find('/', start);
+        start = slash == std::string_view::npos ? path.size() + 1 : slash + 1;
+    }
+    if (start > path.size()) return {};
+    std::string_view rest = path.substr(start);
+    if (rest.ends_with('/')) rest.remove_suffix(1);
+    return std::string(rest);
 }
 
 }  // namespace
@@ -68,8 +87,11 @@ const UpgradeHandler* Router::findUpgrade(std::string_view path) const {
 HandlerResult Router::dispatch(const Route& route, Request& request) const {
     std::map<std::string, std::string, std::less<>> params;
     for (std::size_t i = 0; i < route.segments.size(); ++i) {
-        if (route.segments[i].starts_with(':'))
+        if (route.segments[i].starts_with(':')) {
             params.emplace(route.segments[i].substr(1), request.segments()[i]);
+        } else if (route.segments[i].starts_with('*')) {
+            params.emplace(route.segments[i].substr(1), encodedRest(request.path(), i));
+        }
     }
     request.setPathParams(std::move(params));
     try {

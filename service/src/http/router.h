@@ -40,7 +40,10 @@ struct RouteOptions {
 // The route table. Filled while the app assembles, read-only once the server runs.
 class Router {
   public:
-    // Patterns are full paths whose ":name" segments match any one segment: "/api/users/:userId/note".
+    // Patterns are full paths whose ":name" segments match any one non-empty segment:
+    // "/api/users/:userId/note". A last segment "*name" matches the rest of the path, one or more
+    // non-empty segments: "/storage/*key". Its parameter is that rest as sent, still percent-encoded,
+    // because decoding would make "%2F" indistinguishable from a separator.
     void add(boost::beast::http::verb method, std::string_view pattern, Handler handler,
              RouteOptions options = {});
     void addUpgrade(std::string_view pathPrefix, UpgradeHandler handler);

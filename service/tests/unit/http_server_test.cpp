@@ -41,6 +41,12 @@ void registerProbeRoutes(app::AppContext& context) {
                 {{"itemId", request.pathParam("itemId")}, {"q", request.query("q").value_or("")}});
         },
         http::RouteOptions::anonymous());
+    router.add(
+        verb::get, "/api/probe/files/*path",
+        [](http::Request& request) -> http::HandlerResult {
+            return http::Response::json({{"path", request.pathParam("path")}});
+        },
+        http::RouteOptions::anonymous());
     router.add(verb::get, "/api/probe/me", [](http::Request& request) -> http::HandlerResult {
         return http::Response::json({{"userId", *request.userId()}});
     });
@@ -180,6 +186,25 @@ TEST_F(HttpServerTest, HandlersGetParamsQueryBodyAndTheAuthenticatedUser) {
         server_.request(verb::post, "/api/probe/upload", std::string(std::size_t{2} << 20U, 'x'),
                         {{"Content-Type", "application/octet-stream"}});
     EXPECT_EQ(upload.status, 200U);  // over the server-wide limit, within the route's own
+}
+
+TEST_F(HttpServerTest, TailPatternsTakeTheRestOfThePathAsSent) {
+    const struct {
+        std::string target;
+        unsigned status;
+        std::string path;
+    } cases[] = {
+        {"/api/probe/files/a", 200, "a"},      {"/api/probe/files/a/b%2Fc/d.txt?x=1", 200, "a/b%2Fc/d.txt"},
+        {"/api/probe/files/a/b/", 200, "a/b"}, {"/api/probe/files", 404, ""},
+        {"/api/probe/files/", 404, ""},        {"/api/probe/files/a//b", 404, ""},
+    };
+    for (const auto& c : cases) {
+        const auto answer = server_.request(verb::get, c.target);
+        EXPECT_EQ(answer.status, c.status) << c.target;
+        if (c.status == 200U) {
+            EXPECT_EQ(answer.json().at("path").as_string(), c.path) << c.target;
+        }
+    }
 }
 
 TEST_F(HttpServerTest, CorsAllowsOnlyTheKnownOrigins) {

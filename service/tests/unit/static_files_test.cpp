@@ -61,7 +61,7 @@ TEST_F(StaticFilesTest, ServesFilesAndFallsBackToTheSinglePageApp) {
 }
 
 TEST_F(StaticFilesTest, ServicePathsNeverFallBack) {
-    for (const char* target : {"/api/nope", "/api", "/hubs/nope"}) {
+    for (const char* target : {"/api/nope", "/api", "/hubs/nope", "/storage", "/downloads/desktop/x/y"}) {
         const auto answer = server_.request(verb::get, target);
         EXPECT_EQ(answer.status, 404U) << target;
         EXPECT_EQ(answer.json().at("code").as_string(), "common.not_found") << target;
