@@ -4,6 +4,7 @@
 
 #include "app/frame_routes.h"
 #include "config/jwt_secret.h"
+#include "config/secret_file.h"
 #include "db/migrations.h"
 
 namespace parlune::service::app {
@@ -41,6 +42,10 @@ std::expected<std::unique_ptr<App>, std::string> App::create(config::Config conf
         if (!secret) return std::unexpected(secret.error());
         config.jwtSecret = std::move(*secret);
     }
+    // A secret of its own: leaking or rotating one never affects what the other signs.
+    auto storageSecret = config::loadOrCreateSecretFile(config.dataDir / "storage-secret");
+    if (!storageSecret) return std::unexpected(storageSecret.error());
+    config.storageSecret = std::move(*storageSecret);
     const auto databaseFile = config.dataDir / "parlune.db";
     auto database = db::Database::open(databaseFile, std::max(2U, config.threads));
     if (!database)

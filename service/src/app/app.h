@@ -23,8 +23,9 @@ class App {
         explicit PrivateTag() = default;
     };
 
-    // Prepares the data folder (and the JWT secret when none is configured), opens the database,
-    // applies the migrations and lets each domain register itself, in order. `accessLog` may be null.
+    // Prepares the data folder (the storage secret, and the JWT secret when none is configured), opens the
+    // database, applies the migrations and lets each domain register itself, in order. `accessLog` may be
+    // null.
     static std::expected<std::unique_ptr<App>, std::string> create(config::Config config,
                                                                    std::span<const DomainSetup> domains,
                                                                    std::ostream* accessLog);

@@ -15,6 +15,7 @@ enum class Key {
     publicOrigin,
     jwtSecret,
     clientDist,
+    releases,
     maxBodyBytes,
     maxUploadBytes,
     readTimeoutSeconds,
@@ -36,6 +37,7 @@ constexpr Option kOptions[] = {
     {Key::publicOrigin, "--public-origin", "PARLUNE_PUBLIC_ORIGIN"},
     {Key::jwtSecret, "--jwt-secret", "PARLUNE_JWT_SECRET"},
     {Key::clientDist, "--client-dist", "PARLUNE_CLIENT_DIST"},
+    {Key::releases, "--releases", "PARLUNE_RELEASES"},
     {Key::maxBodyBytes, "--max-body-bytes", "PARLUNE_MAX_BODY_BYTES"},
     {Key::maxUploadBytes, "--max-upload-bytes", "PARLUNE_MAX_UPLOAD_BYTES"},
     {Key::readTimeoutSeconds, "--read-timeout-seconds", "PARLUNE_READ_TIMEOUT_SECONDS"},
@@ -117,6 +119,10 @@ std::expected<void, std::string> apply(const Option& option, std::string_view so
         case Key::clientDist:
             if (auto ok = nonEmpty(); !ok) return ok;
             config.clientDist = std::filesystem::path(value);
+            return {};
+        case Key::releases:
+            if (auto ok = nonEmpty(); !ok) return ok;
+            config.releasesDir = std::filesystem::path(value);
             return {};
         case Key::maxBodyBytes: {
             auto bytes = parseNumber<std::size_t>(source, value, 1024, std::size_t{1} << 30U);
@@ -205,6 +211,7 @@ std::expected<Parsed, std::string> parseConfig(std::span<const std::string_view>
         config.publicOrigin = "http://" + (v6 ? "[" + config.listenHost + "]" : config.listenHost) + ":" +
                               std::to_string(config.listenPort);
     }
+    if (config.releasesDir.empty()) config.releasesDir = config.dataDir / "releases";
     if (config.threads == 0) config.threads = std::max(1U, std::thread::hardware_concurrency());
     return parsed;
 }
@@ -215,7 +222,8 @@ std::string usageText() {
 Every option can also be given as the environment variable in brackets; a flag wins.
   --listen HOST:PORT          address to listen on, port 0 = any free port [PARLUNE_LISTEN]
                               (default 127.0.0.1:5080)
-  --data DIR                  data folder: database, objects, jwt-secret [PARLUNE_DATA] (default ./var)
+  --data DIR                  data folder: database, objects, jwt-secret, storage-secret [PARLUNE_DATA]
+                              (default ./var)
   --public-origin ORIGIN      origin the service is reached at [PARLUNE_PUBLIC_ORIGIN]
                               (default http://<listen>)
   --jwt-secret SECRET         access-token signing secret, at least 32 characters [PARLUNE_JWT_SECRET]
@@ -223,6 +231,8 @@ Every option can also be given as the environment variable in brackets; a flag w
                               a flag is visible to other local users)
   --client-dist DIR           built web client served at / [PARLUNE_CLIENT_DIST]
                               (default <repo>/client/dist next to the build folder)
+  --releases DIR              desktop releases served at /downloads/desktop/: latest.json and the
+                              packages it names [PARLUNE_RELEASES] (default <data>/releases)
   --max-body-bytes N          largest request body [PARLUNE_MAX_BODY_BYTES] (default 1048576)
   --max-upload-bytes N        largest stored upload [PARLUNE_MAX_UPLOAD_BYTES] (default 26214400)
   --read-timeout-seconds N    time allowed to send a request [PARLUNE_READ_TIMEOUT_SECONDS] (default 30)

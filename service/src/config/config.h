@@ -21,7 +21,11 @@ struct Config {
     std::filesystem::path dataDir = "var";
     std::string publicOrigin;  // default "http://<listen>"
     std::string jwtSecret;     // empty until resolved: loaded from or generated into <data>/jwt-secret
+    // Signs upload policies and object access links. Never a flag or variable: always loaded from or
+    // generated into <data>/storage-secret when the app assembles.
+    std::string storageSecret;
     std::filesystem::path clientDist;
+    std::filesystem::path releasesDir;                    // desktop update feed; default <data>/releases
     std::size_t maxBodyBytes = std::size_t{1} << 20U;     // JSON requests
     std::size_t maxUploadBytes = std::size_t{25} << 20U;  // storage uploads
     std::chrono::seconds readTimeout{30};

@@ -34,7 +34,16 @@ TEST(ConfigTest, DefaultsDeriveThePublicOriginFromTheListenAddress) {
     EXPECT_EQ(parsed->config.publicOrigin, "http://127.0.0.1:5080");
     EXPECT_EQ(parsed->config.clientDist, "/repo/client/dist");
     EXPECT_TRUE(parsed->config.jwtSecret.empty());
+    EXPECT_EQ(parsed->config.releasesDir, "var/releases");
     EXPECT_GE(parsed->config.threads, 1U);
+}
+
+TEST(ConfigTest, ReleasesFolderComesFromFlagOrEnvironment) {
+    EXPECT_EQ(parse({"--data", "/srv/p"})->config.releasesDir, "/srv/p/releases");
+    EXPECT_EQ(parse({}, {{"PARLUNE_RELEASES", "/env/rel"}})->config.releasesDir, "/env/rel");
+    EXPECT_EQ(parse({"--releases=/flag/rel"}, {{"PARLUNE_RELEASES", "/env/rel"}})->config.releasesDir,
+              "/flag/rel");
+    EXPECT_FALSE(parse({"--releases", ""}));
 }
 
 TEST(ConfigTest, FlagsWinOverEnvironment) {
@@ -117,6 +126,24 @@ TEST(JwtSecretTest, TheServerKeepsItsSecretAcrossRestarts) {
     testkit::TestServer again(config, {});
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(again.app().config().jwtSecret, first);
+}
+
+TEST(StorageSecretTest, KeptOwnerOnlyBesideTheJwtSecretAndNeverEqualToIt) {
+    testkit::TempDir dir;
+    auto config = testkit::TestServer::defaultConfig(dir.path() / "data");
+    config.jwtSecret = std::string(40, 'j');
+    std::string first;
+    {
+        testkit::TestServer server(config, {});
+        first = server.app().config().storageSecret;
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat((dir.path() / "data" / "storage-secret").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777U, 0600U);
+    testkit::TestServer again(config, {});
+    EXPECT_GE(first.size(), 64U);
+    EXPECT_EQ(again.app().config().storageSecret, first);
+    EXPECT_NE(first, config.jwtSecret);
 }
 
 }  // namespace
