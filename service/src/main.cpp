@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "config/config.h"
+#include "storage/storage_domain.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    const std::vector<app::DomainSetup> domains{};
+    const std::vector<app::DomainSetup> domains{storage::registerRoutes};
     auto service = app::App::create(std::move(parsed->config), domains, &std::cout);
     if (!service) {
         std::cerr << "parlune-service: " << service.error() << '\n';

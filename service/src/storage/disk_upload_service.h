@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "storage/storage_backend.h"
+#include "storage/upload_service.h"
+
+namespace parlune::service::storage {
+
+// How long a presigned upload stays usable once handed out.
+inline constexpr std::chrono::minutes kUploadPolicyLifetime{15};
+
+// The upload service over the service's own object store.
+//
+// Limits: a session allows exactly the declared size at most (so a client cannot announce a small
+// file and send a large one), and the declared size may not pass the rules' limit nor the configured
+// upload limit (a session the server would refuse anyway is refused at once).
+// Visibility: public sessions get keys under kPublicKeyPrefix, which the object route serves to anyone;
+// all other keys are served only through signed access links.
+class DiskUploadService final : public UploadService {
+  public:
+    DiskUploadService(std::shared_ptr<StorageBackend> backend, std::string publicOrigin,
+                      std::uint64_t maxUploadBytes);
+
+    std::expected<UploadSession, http::ApiError> createSession(std::string_view keyPrefix,
+                                                               const UploadRequest& request,
+                                                               const UploadRules& rules) override;
+    [[nodiscard]] std::expected<ObjectMeta, http::ApiError> findUploaded(
+        std::string_view objectKey, std::string_view keyPrefix) const override;
+    [[nodiscard]] std::string publicUrl(std::string_view objectKey) const override;
+    [[nodiscard]] std::string accessUrl(std::string_view objectKey,
+                                        std::chrono::seconds lifetime) const override;
+    void remove(std::string_view objectKey) override;
+
+  private:
+    std::shared_ptr<StorageBackend> backend_;
+    std::string publicOrigin_;
+    std::uint64_t maxUploadBytes_;
+};
+
+}  // namespace parlune::service::storage
