@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "app/app.h"
+#include "auth/auth_routes.h"
 #include "config/config.h"
+#include "users/users_routes.h"
 
 namespace {
 
@@ -42,7 +44,12 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    const std::vector<app::DomainSetup> domains{};
+    // In dependency order: a domain may use what the ones before it provide. storage, auth, hub, users,
+    // servers.
+    const std::vector<app::DomainSetup> domains{
+        auth::registerRoutes,
+        users::registerRoutes,
+    };
     auto service = app::App::create(std::move(parsed->config), domains, &std::cout);
     if (!service) {
         std::cerr << "parlune-service: " << service.error() << '\n';
