@@ -66,8 +66,9 @@ TEST(AuthFlowTest, SignUpSignInRefreshAndManageSessions) {
     ASSERT_EQ(byEmail.status, 200U) << byEmail.body;
     EXPECT_EQ(byEmail.json().at("user").at("id"), user.at("id"));
 
-    // The desktop session refreshes into a new pair.
+    // The desktop session refreshes into a new pair, a minute after signing in.
     const auto desktop = byName.json().as_object();
+    server.advanceClock(std::chrono::seconds(60));
     const auto refreshed = refresh(server, text(desktop, "refreshToken"));
     ASSERT_EQ(refreshed.status, 200U) << refreshed.body;
     const auto current = refreshed.json().as_object();
@@ -90,6 +91,8 @@ TEST(AuthFlowTest, SignUpSignInRefreshAndManageSessions) {
             ++currentCount;
             EXPECT_EQ(text(session, "deviceLabel"), "Parlune desktop on macOS");
             EXPECT_EQ(text(session, "userAgent"), kDesktop);
+            EXPECT_GT(text(session, "lastSeenAt"), text(session, "createdAt"))
+                << "the refresh counts as a use";
         }
         if (session.at("deviceLabel") == "Firefox on Linux") registerSessionId = text(session, "id");
     }
