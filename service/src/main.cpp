@@ -5,8 +5,12 @@
 #include <vector>
 
 #include "app/app.h"
+#include "auth/auth_routes.h"
 #include "config/config.h"
+#include "seed/demo_seed.h"
+#include "servers/servers_domain.h"
 #include "storage/storage_domain.h"
+#include "users/users_routes.h"
 
 namespace {
 
@@ -43,7 +47,14 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    const std::vector<app::DomainSetup> domains{storage::registerRoutes};
+    // In dependency order: a domain may use what the ones before it provide. storage, auth, hub, users,
+    // servers.
+    const std::vector<app::DomainSetup> domains{
+        storage::registerRoutes,
+        auth::registerRoutes,
+        users::registerRoutes,
+        servers::registerRoutes,
+    };
     auto service = app::App::create(std::move(parsed->config), domains, &std::cout);
     if (!service) {
         std::cerr << "parlune-service: " << service.error() << '\n';

@@ -19,6 +19,7 @@ enum class Key {
     maxBodyBytes,
     maxUploadBytes,
     readTimeoutSeconds,
+    accessTokenLifetimeSeconds,
     threads,
     livekitUrl,
     livekitKey,
@@ -41,6 +42,8 @@ constexpr Option kOptions[] = {
     {Key::maxBodyBytes, "--max-body-bytes", "PARLUNE_MAX_BODY_BYTES"},
     {Key::maxUploadBytes, "--max-upload-bytes", "PARLUNE_MAX_UPLOAD_BYTES"},
     {Key::readTimeoutSeconds, "--read-timeout-seconds", "PARLUNE_READ_TIMEOUT_SECONDS"},
+    {Key::accessTokenLifetimeSeconds, "--access-token-lifetime-seconds",
+     "PARLUNE_ACCESS_TOKEN_LIFETIME_SECONDS"},
     {Key::threads, "--threads", "PARLUNE_THREADS"},
     {Key::livekitUrl, "--livekit-url", "PARLUNE_LIVEKIT_URL"},
     {Key::livekitKey, "--livekit-key", "PARLUNE_LIVEKIT_KEY"},
@@ -142,6 +145,12 @@ std::expected<void, std::string> apply(const Option& option, std::string_view so
             config.readTimeout = std::chrono::seconds(*seconds);
             return {};
         }
+        case Key::accessTokenLifetimeSeconds: {
+            auto seconds = parseNumber<unsigned>(source, value, 30, 24 * 3600);
+            if (!seconds) return std::unexpected(seconds.error());
+            config.accessTokenLifetime = std::chrono::seconds(*seconds);
+            return {};
+        }
         case Key::threads: {
             auto threads = parseNumber<unsigned>(source, value, 1, 256);
             if (!threads) return std::unexpected(threads.error());
@@ -236,6 +245,9 @@ Every option can also be given as the environment variable in brackets; a flag w
   --max-body-bytes N          largest request body [PARLUNE_MAX_BODY_BYTES] (default 1048576)
   --max-upload-bytes N        largest stored upload [PARLUNE_MAX_UPLOAD_BYTES] (default 26214400)
   --read-timeout-seconds N    time allowed to send a request [PARLUNE_READ_TIMEOUT_SECONDS] (default 30)
+  --access-token-lifetime-seconds N
+                              lifetime of access tokens, 30 to 86400
+                              [PARLUNE_ACCESS_TOKEN_LIFETIME_SECONDS] (default 900)
   --threads N                 I/O threads [PARLUNE_THREADS] (default: hardware concurrency)
   --livekit-url URL           LiveKit server [PARLUNE_LIVEKIT_URL]
   --livekit-key KEY           LiveKit API key [PARLUNE_LIVEKIT_KEY]

@@ -29,6 +29,7 @@ struct Config {
     std::size_t maxBodyBytes = std::size_t{1} << 20U;     // JSON requests
     std::size_t maxUploadBytes = std::size_t{25} << 20U;  // storage uploads
     std::chrono::seconds readTimeout{30};
+    std::chrono::seconds accessTokenLifetime{15 * 60};
     unsigned threads = 0;  // 0 = hardware concurrency
     std::string livekitUrl;
     std::string livekitKey;

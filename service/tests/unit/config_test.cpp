@@ -36,6 +36,7 @@ TEST(ConfigTest, DefaultsDeriveThePublicOriginFromTheListenAddress) {
     EXPECT_TRUE(parsed->config.jwtSecret.empty());
     EXPECT_EQ(parsed->config.releasesDir, "var/releases");
     EXPECT_GE(parsed->config.threads, 1U);
+    EXPECT_EQ(parsed->config.accessTokenLifetime, std::chrono::minutes(15));
 }
 
 TEST(ConfigTest, ReleasesFolderComesFromFlagOrEnvironment) {
@@ -51,7 +52,8 @@ TEST(ConfigTest, FlagsWinOverEnvironment) {
                         {{"PARLUNE_LISTEN", "127.0.0.1:9000"},
                          {"PARLUNE_DATA", "/env/data"},
                          {"PARLUNE_LIVEKIT_URL", "wss://media.example"},
-                         {"PARLUNE_PUBLIC_ORIGIN", "https://chat.example"}});
+                         {"PARLUNE_PUBLIC_ORIGIN", "https://chat.example"},
+                         {"PARLUNE_ACCESS_TOKEN_LIFETIME_SECONDS", "600"}});
     ASSERT_TRUE(parsed) << parsed.error();
     EXPECT_EQ(parsed->config.listenHost, "0.0.0.0");
     EXPECT_EQ(parsed->config.listenPort, 0);
@@ -59,6 +61,7 @@ TEST(ConfigTest, FlagsWinOverEnvironment) {
     EXPECT_EQ(parsed->config.maxUploadBytes, 2048U);
     EXPECT_EQ(parsed->config.livekitUrl, "wss://media.example");
     EXPECT_EQ(parsed->config.publicOrigin, "https://chat.example");
+    EXPECT_EQ(parsed->config.accessTokenLifetime, std::chrono::seconds(600));
 }
 
 TEST(ConfigTest, BadValuesAreRefusedWithTheirSource) {
@@ -77,6 +80,7 @@ TEST(ConfigTest, BadValuesAreRefusedWithTheirSource) {
         {{"--jwt-secret", "short"}, {}, "--jwt-secret"},
         {{"--data", ""}, {}, "--data"},
         {{"--threads"}, {}, "--threads"},
+        {{"--access-token-lifetime-seconds", "5"}, {}, "--access-token-lifetime-seconds"},
         {{"--frobnicate", "1"}, {}, "--frobnicate"},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,57 @@
+#include "auth/auth_routes.h"
+
+#include <memory>
+
+#include "auth/auth_domain.h"
+#include "auth/auth_handlers.h"
+#include "legal/legal_routes.h"
+
+namespace parlune::service::auth {
+namespace {
+
+using boost::beast::http::verb;
+using DomainHandler = http::HandlerResult (*)(AuthDomain&, http::Request&);
+
+void setUp(app::AppContext& context, const AuthOptions& options) {
+    auto domain = std::make_shared<AuthDomain>(context, options);
+
+    context.services.provide<AccessVerifier>(domain->verifier);
+    context.router.setAuthenticator(
+        [verifier =
+             domain->verifier](const http::Request& request) -> std::expected<std::string, http::ApiError> {
+            auto access = verifier->verify(request.bearerToken());
+            if (!access) return std::unexpected(access.error());
+            return std::move(access->userId);
+        });
+
+    auto add = [&](verb method, std::string_view pattern, DomainHandler handler,
+                   http::RouteOptions routeOptions) {
+        context.router.add(
+            method, pattern, [domain, handler](http::Request& request) { return handler(*domain, request); },
+            routeOptions);
+    };
+    const auto anonymous = http::RouteOptions::anonymous();
+    add(verb::post, "/api/auth/register", registerAccount, anonymous);
+    add(verb::post, "/api/auth/login", login, anonymous);
+    add(verb::post, "/api/auth/handoff", createHandoffCode, {});
+    add(verb::post, "/api/auth/handoff/exchange", exchangeHandoffCode, anonymous);
+    add(verb::post, "/api/auth/refresh", refresh, anonymous);
+    add(verb::get, "/api/auth/sessions", listSessions, {});
+    add(verb::delete_, "/api/auth/sessions/:sessionId", revokeSession, {});
+    add(verb::post, "/api/auth/sessions/revoke-others", revokeOtherSessions, {});
+
+    // Registration checks acceptances against this catalogue, so both live and change together.
+    legal::registerRoutes(context.router);
+}
+
+}  // namespace
+
+void registerRoutes(app::AppContext& context) {
+    setUp(context, AuthOptions{});
+}
+
+app::DomainSetup domainWith(AuthOptions options) {
+    return [options = std::move(options)](app::AppContext& context) { setUp(context, options); };
+}
+
+}  // namespace parlune::service::auth

@@ -1,0 +1,35 @@
+#include "users/user_json.h"
+
+#include "app/service_registry.h"
+#include "http/json_util.h"
+#include "hub/hub_service.h"
+
+namespace parlune::service::users {
+boost::json::value nullableText(const std::optional<std::string>& text) {
+    if (!text) return nullptr;
+    return boost::json::string(*text);
+}
+
+std::string effectivePresence(const UserRecord& user, const app::ServiceRegistry& services) {
+    const auto hub = services.find<hub::HubService>();
+    if (!hub || !hub->isConnected(http::idToString(user.id))) return std::string(kOffline);
+    return user.presencePreference;
+}
+
+boost::json::object userJson(const UserRecord& user, const app::ServiceRegistry& services) {
+    return {
+        {"id", http::idToString(user.id)},
+        {"username", user.username},
+        {"displayName", user.displayName},
+        {"email", user.email},
+        {"avatarUrl", nullableText(user.avatarUrl)},
+        {"bannerUrl", nullableText(user.bannerUrl)},
+        {"aboutMe", nullableText(user.aboutMe)},
+        {"pronouns", nullableText(user.pronouns)},
+        {"status", effectivePresence(user, services)},
+        {"isPlatformAdmin", user.isPlatformAdmin},
+        {"allowDirectMessagesFromNonFriends", user.allowDirectMessagesFromNonFriends},
+    };
+}
+
+}  // namespace parlune::service::users

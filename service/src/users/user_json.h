@@ -1,0 +1,27 @@
+#pragma once
+
+#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
+#include <optional>
+#include <string>
+
+#include "users/user_record.h"
+
+namespace parlune::service::app {
+class ServiceRegistry;
+}
+
+namespace parlune::service::users {
+
+// JSON null for an absent text.
+boost::json::value nullableText(const std::optional<std::string>& text);
+
+// The presence others see: the chosen one while the user has a hub connection, offline otherwise (and
+// always offline while no hub runs).
+std::string effectivePresence(const UserRecord& user, const app::ServiceRegistry& services);
+
+// The signed-in user as the client reads it: id, username, displayName, email, avatarUrl, bannerUrl,
+// aboutMe, pronouns, status (effective), isPlatformAdmin, allowDirectMessagesFromNonFriends.
+boost::json::object userJson(const UserRecord& user, const app::ServiceRegistry& services);
+
+}  // namespace parlune::service::users
