@@ -59,14 +59,12 @@ SharedFrame shutdownCloseMessage() {
 }
 
 HubConnection::HubConnection(Stream stream, CallerContext caller, ConnectionEnvironment environment)
-    : stream_(std::move(stream)),
-      caller_(std::move(caller)),
-      environment_(environment),
-      watchTimer_(stream_.get_executor()),
-      closeTimer_(stream_.get_executor()) {}
+    : stream_(std::move(stream)), caller_(std::move(caller)), environment_(environment) {}
 
 asio::awaitable<void> HubConnection::run() {
     auto self = shared_from_this();
+    watchTimer_ = std::make_unique<boost::asio::steady_timer>(stream_.get_executor());
+    closeTimer_ = std::make_unique<boost::asio::steady_timer>(stream_.get_executor());
     lastReceived_ = lastSent_ = Clock::now();
     asio::co_spawn(stream_.get_executor(), watch(self),
                    [](std::exception_ptr error) { logFailure(error, "keep-alive"); });
@@ -105,9 +103,9 @@ asio::awaitable<void> HubConnection::watch(std::shared_ptr<HubConnection> self) 
             }
             wakeAt = decision.nextCheck;
         }
-        self->watchTimer_.expires_at(wakeAt);
+        self->watchTimer_->expires_at(wakeAt);
         // Cancelled when the handshake completes (to switch to keep-alive timing) or the connection ends.
-        co_await self->watchTimer_.async_wait(as_tuple(use_awaitable));
+        co_await self->watchTimer_->async_wait(as_tuple(use_awaitable));
     }
 }
 
@@ -155,7 +153,7 @@ bool HubConnection::completeHandshake(std::string_view record) {
     // Queued before the connection joins any group, so no event can overtake it.
     send(makeFrame(std::move(answer.response)));
     handshakeDone_ = true;
-    watchTimer_.cancel();
+    watchTimer_->cancel();
     if (!environment_.table.add(caller_.connectionId, shared_from_this())) {
         beginClose(shutdownCloseMessage(), false);
         return false;
@@ -272,8 +270,8 @@ void HubConnection::writeNext() {
 
 void HubConnection::armCloseDeadline() {
     if (finished_) return;
-    closeTimer_.expires_after(environment_.options.closeTimeout);
-    closeTimer_.async_wait([self = shared_from_this()](beast::error_code error) {
+    closeTimer_->expires_after(environment_.options.closeTimeout);
+    closeTimer_->async_wait([self = shared_from_this()](beast::error_code error) {
         if (!error) self->abort();
     });
 }
@@ -290,8 +288,8 @@ void HubConnection::finish() {
         closing_ = true;
         queue_.clear();
     }
-    watchTimer_.cancel();
-    closeTimer_.cancel();
+    watchTimer_->cancel();
+    closeTimer_->cancel();
     abort();
     if (registered_) {
         environment_.groups.closeConnection(caller_.connectionId);

@@ -73,8 +73,9 @@ class HubConnection : public std::enable_shared_from_this<HubConnection> {
     const CallerContext caller_;
     ConnectionEnvironment environment_;
     RecordReader reader_;
-    boost::asio::steady_timer watchTimer_;
-    boost::asio::steady_timer closeTimer_;
+    // Made when the connection starts to run, on the stream's executor.
+    std::unique_ptr<boost::asio::steady_timer> watchTimer_;
+    std::unique_ptr<boost::asio::steady_timer> closeTimer_;
 
     // Shared with other threads through send() and close().
     std::mutex mutex_;
