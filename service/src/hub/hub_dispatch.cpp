@@ -41,10 +41,6 @@ std::string failedToInvoke(std::string_view target, std::string_view reason) {
            std::string(reason);
 }
 
-std::string closeWithError(std::string_view detail) {
-    return buildClose("Connection closed with an error. " + std::string(detail));
-}
-
 MethodResult invoke(HubMethods& methods, const CallerContext& caller, const InvocationMessage& invocation) {
     const MethodEntry* method = findMethod(invocation.target);
     if (method == nullptr) {
@@ -101,6 +97,10 @@ DispatchOutcome handleStreamInvocation(const StreamInvocationMessage& invocation
 
 }  // namespace
 
+std::string buildProtocolErrorClose(std::string_view detail) {
+    return buildClose("Connection closed with an error. " + std::string(detail));
+}
+
 DispatchOutcome dispatchMessage(HubMethods& methods, const CallerContext& caller, const HubMessage& message) {
     return std::visit(
         [&](const auto& item) -> DispatchOutcome {
@@ -111,13 +111,13 @@ DispatchOutcome dispatchMessage(HubMethods& methods, const CallerContext& caller
                 return handleStreamInvocation(item);
             } else if constexpr (std::is_same_v<Message, StreamItemMessage>) {
                 // No upload stream is ever accepted, so every stream item names an unknown stream.
-                return {
-                    closeWithError("Received a stream item for unknown stream '" + item.invocationId + "'."),
-                    true};
+                return {buildProtocolErrorClose("Received a stream item for unknown stream '" +
+                                                item.invocationId + "'."),
+                        true};
             } else if constexpr (std::is_same_v<Message, CompletionMessage>) {
                 // The server never invokes a client method that expects an answer.
-                return {closeWithError("Received a completion for unknown invocation '" + item.invocationId +
-                                       "'."),
+                return {buildProtocolErrorClose("Received a completion for unknown invocation '" +
+                                                item.invocationId + "'."),
                         true};
             } else if constexpr (std::is_same_v<Message, CloseMessage>) {
                 return {std::string(), true};
@@ -132,7 +132,7 @@ DispatchOutcome dispatchMessage(HubMethods& methods, const CallerContext& caller
 
 DispatchOutcome dispatchRecord(HubMethods& methods, const CallerContext& caller, std::string_view record) {
     auto message = parseMessage(record);
-    if (!message) return {closeWithError(message.error()), true};
+    if (!message) return {buildProtocolErrorClose(message.error()), true};
     return dispatchMessage(methods, caller, *message);
 }
 

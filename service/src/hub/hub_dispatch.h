@@ -43,6 +43,9 @@ struct DispatchOutcome {
     bool closeConnection = false;  // close the transport once the reply is sent
 };
 
+// The close message for a connection that broke the protocol; it may not reconnect.
+std::string buildProtocolErrorClose(std::string_view detail);
+
 // Handles one parsed message of an established connection.
 DispatchOutcome dispatchMessage(HubMethods& methods, const CallerContext& caller, const HubMessage& message);
 

@@ -30,10 +30,17 @@ struct KeepAliveDecision {
     std::chrono::steady_clock::time_point nextCheck;
 };
 
+// The two intervals; tests shorten them.
+struct KeepAliveTiming {
+    std::chrono::steady_clock::duration keepAliveInterval = kKeepAliveInterval;
+    std::chrono::steady_clock::duration clientTimeout = kClientTimeout;
+};
+
 // `lastReceived` is the arrival of the client's last message of any kind, `lastSent` the last frame the
 // server sent. A silent client is closed before anything else is considered.
 KeepAliveDecision decideKeepAlive(std::chrono::steady_clock::time_point now,
                                   std::chrono::steady_clock::time_point lastReceived,
-                                  std::chrono::steady_clock::time_point lastSent);
+                                  std::chrono::steady_clock::time_point lastSent,
+                                  const KeepAliveTiming& timing = {});
 
 }  // namespace parlune::service::hub

@@ -1,5 +1,6 @@
 #include "hub/publisher.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "hub/protocol.h"
@@ -29,6 +30,18 @@ void InProcessPublisher::publishToGroup(const std::string& group, std::string_vi
 void InProcessPublisher::publishToUser(const std::string& userId, std::string_view eventName,
                                        const boost::json::array& arguments) {
     sendToAll(sink_, groups_.connectionsOfUser(userId), eventName, arguments);
+}
+
+void InProcessPublisher::publishToGroupExcept(const std::string& group,
+                                              const std::vector<std::string>& excludedConnectionIds,
+                                              std::string_view eventName,
+                                              const boost::json::array& arguments) {
+    std::vector<std::string> members = groups_.membersOf(group);
+    std::erase_if(members, [&](const std::string& member) {
+        return std::find(excludedConnectionIds.begin(), excludedConnectionIds.end(), member) !=
+               excludedConnectionIds.end();
+    });
+    sendToAll(sink_, members, eventName, arguments);
 }
 
 void InProcessPublisher::publishToConnection(const std::string& connectionId, std::string_view eventName,

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hub/groups.h"
 
@@ -45,6 +46,10 @@ class InProcessPublisher final : public EventPublisher {
                        const boost::json::array& arguments) override;
     void publishToConnection(const std::string& connectionId, std::string_view eventName,
                              const boost::json::array& arguments) override;
+
+    // Every member of the group but the excluded connections (a sender's own, say).
+    void publishToGroupExcept(const std::string& group, const std::vector<std::string>& excludedConnectionIds,
+                              std::string_view eventName, const boost::json::array& arguments);
 
   private:
     const GroupRegistry& groups_;

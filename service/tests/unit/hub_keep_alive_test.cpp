@@ -38,4 +38,15 @@ TEST(HubKeepAlive, DecidesPingCloseOrWait) {
     }
 }
 
+TEST(HubKeepAlive, FollowsTheGivenTiming) {
+    using std::chrono::milliseconds;
+    const auto t0 = std::chrono::steady_clock::time_point{} + seconds(1000);
+    const hub::KeepAliveTiming timing{milliseconds(100), milliseconds(1000)};
+    const auto ping = hub::decideKeepAlive(t0, t0 - milliseconds(500), t0 - milliseconds(100), timing);
+    EXPECT_EQ(ping.action, hub::KeepAliveAction::SendPing);
+    EXPECT_EQ(ping.nextCheck - t0, milliseconds(100));
+    const auto close = hub::decideKeepAlive(t0, t0 - milliseconds(1000), t0, timing);
+    EXPECT_EQ(close.action, hub::KeepAliveAction::Close);
+}
+
 }  // namespace

@@ -69,6 +69,13 @@ TEST_F(HubPublisher, UserEventReachesEveryConnectionOfThatUser) {
     EXPECT_EQ(sink.sent["a1"][0].get(), sink.sent["a2"][0].get());
 }
 
+TEST_F(HubPublisher, GroupEventCanLeaveOutConnections) {
+    groups.addToGroup("a2", hub::channelGroup("ch"));
+    publisher.publishToGroupExcept(hub::channelGroup("ch"), groups.connectionsOfUser("alice"),
+                                   "TypingStarted", json::array{});
+    EXPECT_EQ(recipients(), (std::set<std::string>{"b1"}));
+}
+
 TEST_F(HubPublisher, ConnectionEventAndEmptyTargets) {
     publisher.publishToConnection("c1", "ServerRemoved", json::array{json::parse(R"({"serverId":"s"})")});
     EXPECT_EQ(recipients(), (std::set<std::string>{"c1"}));

@@ -1,0 +1,54 @@
+#pragma once
+
+// The hub of this service process: who is connected, their groups, the publisher that reaches them, and
+// the hooks the owning domains fill in.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hub/chat_hub_methods.h"
+#include "hub/connection_table.h"
+#include "hub/groups.h"
+#include "hub/hub_connection.h"
+#include "hub/hub_options.h"
+#include "hub/hub_service.h"
+#include "hub/negotiate.h"
+#include "hub/publisher.h"
+
+namespace parlune::service::hub {
+
+class ChatHub final : public HubService {
+  public:
+    explicit ChatHub(HubOptions options = {});
+    ChatHub(const ChatHub&) = delete;
+    ChatHub& operator=(const ChatHub&) = delete;
+
+    EventPublisher& publisher() override { return publisher_; }
+    [[nodiscard]] bool isConnected(const std::string& userId) const override;
+    void disconnectUser(const std::string& userId, std::string_view reason) override;
+
+    void setGroupAccessRule(GroupKind kind, GroupAccessRule rule) override;
+    void addPresenceListener(PresenceListener listener) override;
+    void setTypingProfileLookup(TypingProfileLookup lookup) override;
+
+    // For the hub's own endpoints.
+    NegotiateRegistry& negotiations() { return negotiations_; }
+    ConnectionEnvironment connectionEnvironment() { return {methods_, groups_, connections_, options_}; }
+    // Closes every connection with a close message that lets clients reconnect, and takes no new ones.
+    void closeForShutdown();
+
+  private:
+    void notifyPresence(const std::string& userId, bool connected) const;
+
+    HubOptions options_;
+    HubHooks hooks_;
+    std::vector<PresenceListener> presenceListeners_;
+    GroupRegistry groups_;
+    ConnectionTable connections_;
+    InProcessPublisher publisher_;
+    ChatHubMethods methods_;
+    NegotiateRegistry negotiations_;
+};
+
+}  // namespace parlune::service::hub

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+namespace parlune::service::hub::error_code {
+
+// Too many negotiated connections wait for their WebSocket; the client retries.
+inline constexpr std::string_view kBusy = "hub.busy";
+// The service is stopping; the client reconnects to the next one.
+inline constexpr std::string_view kShuttingDown = "hub.shutting_down";
+
+}  // namespace parlune::service::hub::error_code
