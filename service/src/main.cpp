@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "auth/auth_routes.h"
 #include "config/config.h"
+#include "hub/hub_domain.h"
 #include "seed/demo_seed.h"
 #include "servers/servers_domain.h"
 #include "storage/storage_domain.h"
@@ -50,10 +51,8 @@ int main(int argc, char** argv) {
     // In dependency order: a domain may use what the ones before it provide. storage, auth, hub, users,
     // servers.
     const std::vector<app::DomainSetup> domains{
-        storage::registerRoutes,
-        auth::registerRoutes,
-        users::registerRoutes,
-        servers::registerRoutes,
+        storage::registerRoutes, auth::registerRoutes,    hub::registerRoutes,
+        users::registerRoutes,   servers::registerRoutes,
     };
     auto service = app::App::create(std::move(parsed->config), domains, &std::cout);
     if (!service) {
@@ -61,6 +60,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto& running = **service;
+    if (running.config().seedDemo) {
+        auto seeded = seed::seedDemo(running.context(), running.config().demoPassword);
+        if (!seeded) {
+            std::cerr << "parlune-service: " << seeded.error() << '\n';
+            return 1;
+        }
+        if (!seeded->empty()) {
+            std::cout << "demo accounts (password \"" << running.config().demoPassword << "\"):";
+            for (const auto& account : *seeded) std::cout << ' ' << account.username;
+            std::cout << std::endl;
+        }
+    }
     if (!std::filesystem::is_regular_file(running.config().clientDist / "index.html")) {
         std::cerr << "parlune-service: no web client in " << running.config().clientDist.string()
                   << " (build it or pass --client-dist); only the API is served\n";

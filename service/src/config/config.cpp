@@ -24,12 +24,15 @@ enum class Key {
     livekitUrl,
     livekitKey,
     livekitSecret,
+    seedDemo,
+    demoPassword,
 };
 
 struct Option {
     Key key;
     std::string_view flag;
     std::string_view env;
+    bool isSwitch = false;  // a flag without a value means "1"
 };
 
 constexpr Option kOptions[] = {
@@ -48,6 +51,8 @@ constexpr Option kOptions[] = {
     {Key::livekitUrl, "--livekit-url", "PARLUNE_LIVEKIT_URL"},
     {Key::livekitKey, "--livekit-key", "PARLUNE_LIVEKIT_KEY"},
     {Key::livekitSecret, "--livekit-secret", "PARLUNE_LIVEKIT_SECRET"},
+    {Key::seedDemo, "--seed-demo", "PARLUNE_SEED_DEMO", true},
+    {Key::demoPassword, "--demo-password", "PARLUNE_DEMO_PASSWORD"},
 };
 
 const Option* findFlag(std::string_view flag) {
@@ -166,6 +171,18 @@ std::expected<void, std::string> apply(const Option& option, std::string_view so
         case Key::livekitSecret:
             config.livekitSecret = std::string(value);
             return {};
+        case Key::seedDemo:
+            if (value != "0" && value != "1") {
+                return std::unexpected(std::string(source) + ": expected 1 or 0, got \"" +
+                                       std::string(value) + "\"");
+            }
+            config.seedDemo = value == "1";
+            return {};
+        case Key::demoPassword:
+            if (value.size() < 8)
+                return std::unexpected(std::string(source) + ": must be at least 8 characters");
+            config.demoPassword = std::string(value);
+            return {};
     }
     return {};
 }
@@ -208,6 +225,7 @@ std::expected<Parsed, std::string> parseConfig(std::span<const std::string_view>
         const Option* option = findFlag(flag);
         if (option == nullptr)
             return std::unexpected("unknown option \"" + std::string(flag) + "\" (see --help)");
+        if (!value && option->isSwitch) value = "1";
         if (!value) {
             if (i + 1 >= args.size()) return std::unexpected(std::string(flag) + ": missing value");
             value = args[++i];
@@ -252,6 +270,10 @@ Every option can also be given as the environment variable in brackets; a flag w
   --livekit-url URL           LiveKit server [PARLUNE_LIVEKIT_URL]
   --livekit-key KEY           LiveKit API key [PARLUNE_LIVEKIT_KEY]
   --livekit-secret SECRET     LiveKit API secret [PARLUNE_LIVEKIT_SECRET]
+  --seed-demo                 fill an empty store with demo accounts and a server, and print them
+                              [PARLUNE_SEED_DEMO=1]
+  --demo-password PASSWORD    password of the demo accounts [PARLUNE_DEMO_PASSWORD]
+                              (default parlune-demo)
   --help                      this text
 )";
 }

@@ -34,6 +34,9 @@ struct Config {
     std::string livekitUrl;
     std::string livekitKey;
     std::string livekitSecret;
+    // Demo data for a first start; the password is a setting so that no account has a fixed one.
+    bool seedDemo = false;
+    std::string demoPassword = "parlune-demo";
 };
 
 // Looks an environment variable up; injected so tests need not touch the process environment.

@@ -18,6 +18,7 @@
 #include "auth/auth_routes.h"
 #include "hub/hub_service.h"
 #include "legal/legal_documents.h"
+#include "servers/servers_domain.h"
 #include "storage/upload_service.h"
 #include "test_server.h"
 #include "users/user_relations.h"
@@ -40,7 +41,14 @@ class FakeHub final : public hub::HubService, public hub::EventPublisher {
         return connected_.contains(userId);
     }
     void disconnectUser(const std::string& /*userId*/, std::string_view /*reason*/) override {}
-    void setGroupAccessRule(hub::GroupKind /*kind*/, hub::GroupAccessRule /*rule*/) override {}
+    void setGroupAccessRule(hub::GroupKind kind, hub::GroupAccessRule rule) override {
+        accessRules_[kind] = std::move(rule);
+    }
+    // What the rule a domain set for `kind` answers; false when none was set, as the real hub.
+    [[nodiscard]] bool mayJoin(hub::GroupKind kind, const std::string& userId, const std::string& id) const {
+        const auto rule = accessRules_.find(kind);
+        return rule != accessRules_.end() && rule->second(userId, id);
+    }
     void addPresenceListener(hub::PresenceListener listener) override {
         listeners_.push_back(std::move(listener));
     }
@@ -92,6 +100,7 @@ class FakeHub final : public hub::HubService, public hub::EventPublisher {
     std::vector<Event> events_;
     std::vector<hub::PresenceListener> listeners_;
     hub::TypingProfileLookup typingLookup_;
+    std::map<hub::GroupKind, hub::GroupAccessRule> accessRules_;
 };
 
 // Upload sessions without storage: the test says which objects were uploaded.
@@ -193,6 +202,7 @@ class AccountsServer {
         auth::RateLimitPolicy perAddress{5, std::chrono::minutes(10)};
         bool withHub = true;
         std::shared_ptr<users::UserRelations> relations;
+        bool withServers = false;  // the servers domain, which also answers the user relations
     };
 
     AccountsServer() : AccountsServer(Options{}) {}
@@ -248,6 +258,7 @@ class AccountsServer {
                 [hub = hub_](app::AppContext& context) { context.services.provide<hub::HubService>(hub); });
         }
         list.emplace_back(users::registerRoutes);
+        if (options.withServers) list.emplace_back(servers::registerRoutes);
         if (options.relations) {
             list.emplace_back([relations = options.relations](app::AppContext& context) {
                 context.services.provide<users::UserRelations>(relations);

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string_view>
+
+namespace parlune::service::servers::error_code {
+
+inline constexpr std::string_view kServerNameRequired = "moderation.server_name_required";
+inline constexpr std::string_view kServerNotFound = "moderation.server_not_found";
+
+}  // namespace parlune::service::servers::error_code

@@ -1,0 +1,37 @@
+#include "servers/server_json.h"
+
+#include <boost/json/array.hpp>
+
+#include "http/json_util.h"
+#include "servers/permissions.h"
+
+namespace parlune::service::servers {
+namespace {
+
+boost::json::value nullable(const std::optional<std::string>& text) {
+    if (!text) return nullptr;
+    return boost::json::string(*text);
+}
+
+}  // namespace
+
+boost::json::object serverJson(const MemberView& view, std::int64_t userId) {
+    const auto& server = view.server;
+    boost::json::array permissions;
+    for (const auto name : serverPermissions(server.ownerId == userId, view.roleGrants)) {
+        permissions.emplace_back(name);
+    }
+    return {
+        {"id", http::idToString(server.id)},
+        {"name", server.name},
+        {"iconUrl", nullable(server.iconUrl)},
+        {"backgroundUrl", nullable(server.backgroundUrl)},
+        {"vanityCode", nullable(server.vanityCode)},
+        {"ownerId", http::idToString(server.ownerId)},
+        {"createdAt", server.createdAt},
+        {"memberCount", server.memberCount},
+        {"currentUserPermissions", std::move(permissions)},
+    };
+}
+
+}  // namespace parlune::service::servers

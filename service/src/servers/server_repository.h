@@ -1,0 +1,63 @@
+#pragma once
+
+// Storage of servers and their memberships. Handlers use the interface; SQL lives in the SQLite
+// implementation only.
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/database.h"
+#include "db/db_error.h"
+
+namespace parlune::service::servers {
+
+struct ServerRow {
+    std::int64_t id = 0;
+    std::string name;
+    std::int64_t ownerId = 0;
+    std::optional<std::string> iconUrl;
+    std::optional<std::string> backgroundUrl;
+    std::optional<std::string> vanityCode;
+    std::string createdAt;
+    std::int64_t memberCount = 0;
+};
+
+// A server as one member sees it.
+struct MemberView {
+    ServerRow server;
+    std::vector<std::string> roleGrants;  // every permission of the member's roles, @everyone included
+};
+
+struct MutualServer {
+    std::int64_t serverId = 0;
+    std::string name;
+    std::optional<std::string> iconUrl;
+    std::int64_t memberCount = 0;
+};
+
+class ServerRepository {
+  public:
+    virtual ~ServerRepository() = default;
+
+    // A new server owned by `ownerId`, with its built-in role and the owner as first member.
+    virtual std::expected<ServerRow, db::DbError> create(std::int64_t ownerId, const std::string& name) = 0;
+    // The servers `userId` belongs to, oldest membership first.
+    virtual std::expected<std::vector<MemberView>, db::DbError> listForMember(std::int64_t userId) = 0;
+    // The server when `userId` is a member of it.
+    virtual std::expected<std::optional<MemberView>, db::DbError> findForMember(std::int64_t serverId,
+                                                                                std::int64_t userId) = 0;
+    // Adds `userId` to the server; nothing happens when they already belong to it.
+    virtual std::expected<void, db::DbError> addMember(std::int64_t serverId, std::int64_t userId) = 0;
+    virtual std::expected<bool, db::DbError> isMember(std::int64_t serverId, std::int64_t userId) = 0;
+    virtual std::expected<std::vector<std::int64_t>, db::DbError> serverIdsOf(std::int64_t userId) = 0;
+    virtual std::expected<std::vector<MutualServer>, db::DbError> mutualServers(std::int64_t userId,
+                                                                                std::int64_t otherUserId) = 0;
+};
+
+std::unique_ptr<ServerRepository> makeSqliteServerRepository(db::Database& database);
+
+}  // namespace parlune::service::servers

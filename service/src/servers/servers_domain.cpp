@@ -1,0 +1,125 @@
+#include "servers/servers_domain.h"
+
+#include <boost/json/array.hpp>
+#include <memory>
+
+#include "db/api_failure.h"
+#include "http/json_util.h"
+#include "hub/hub_service.h"
+#include "servers/error_codes.h"
+#include "servers/server_json.h"
+#include "servers/server_repository.h"
+#include "servers/server_user_relations.h"
+
+namespace parlune::service::servers {
+namespace {
+
+namespace verb = boost::beast::http;
+using http::ApiError;
+using http::HandlerResult;
+using http::Request;
+using http::Response;
+
+constexpr std::size_t kMaxServerNameLength = 100;
+
+ApiError storageFailed(const db::DbError& error) {
+    return db::apiFailure("servers", error);
+}
+
+// The signed-in user; the router only runs these handlers for authenticated requests.
+std::int64_t callerId(const Request& request) {
+    return http::idFromString(request.userId().value_or("")).value_or(0);
+}
+
+// Servers a user is not in answer as if they did not exist, so ids cannot be probed.
+ApiError serverNotFound() {
+    return {
+        verb::status::not_found, std::string(error_code::kServerNotFound), "The server was not found.", {}};
+}
+
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+class ServerRoutes {
+  public:
+    explicit ServerRoutes(std::shared_ptr<ServerRepository> repository)
+        : repository_(std::move(repository)) {}
+
+    HandlerResult list(Request& request) const {
+        const auto userId = callerId(request);
+        auto views = repository_->listForMember(userId);
+        if (!views) return std::unexpected(storageFailed(views.error()));
+        boost::json::array servers;
+        for (const auto& view : *views) servers.emplace_back(serverJson(view, userId));
+        return Response::json(servers);
+    }
+
+    HandlerResult create(Request& request) const {
+        auto body = request.jsonObject();
+        if (!body) return std::unexpected(body.error());
+        auto name = http::requireString(*body, "name");
+        if (!name) return std::unexpected(name.error());
+        const auto cleanName = trimmed(*name);
+        if (cleanName.empty()) {
+            return std::unexpected(ApiError{verb::status::bad_request,
+                                            std::string(error_code::kServerNameRequired),
+                                            "A server needs a name.",
+                                            {{"field", "name"}}});
+        }
+        if (cleanName.size() > kMaxServerNameLength) {
+            return std::unexpected(ApiError::validation("name", "A server name is at most 100 characters."));
+        }
+        const auto userId = callerId(request);
+        auto created = repository_->create(userId, cleanName);
+        if (!created) return std::unexpected(storageFailed(created.error()));
+        return Response::json(serverJson(MemberView{*created, {}}, userId), verb::status::created);
+    }
+
+    HandlerResult get(Request& request) const {
+        const auto serverId = http::idFromString(request.pathParam("serverId"));
+        if (!serverId) return std::unexpected(serverNotFound());
+        const auto userId = callerId(request);
+        auto view = repository_->findForMember(*serverId, userId);
+        if (!view) return std::unexpected(storageFailed(view.error()));
+        if (!*view) return std::unexpected(serverNotFound());
+        return Response::json(serverJson(**view, userId));
+    }
+
+    [[nodiscard]] bool mayJoinGroup(const std::string& userId, const std::string& serverId) const {
+        const auto user = http::idFromString(userId);
+        const auto server = http::idFromString(serverId);
+        if (!user || !server) return false;
+        auto member = repository_->isMember(*server, *user);
+        return member && *member;
+    }
+
+  private:
+    std::shared_ptr<ServerRepository> repository_;
+};
+
+}  // namespace
+
+void registerRoutes(app::AppContext& context) {
+    std::shared_ptr<ServerRepository> repository = makeSqliteServerRepository(context.database);
+    context.services.provide(repository);
+    context.services.provide<users::UserRelations>(makeServerUserRelations(repository));
+    auto routes = std::make_shared<ServerRoutes>(repository);
+
+    context.router.add(verb::verb::get, "/api/servers", [routes](Request& r) { return routes->list(r); });
+    context.router.add(verb::verb::post, "/api/servers", [routes](Request& r) { return routes->create(r); });
+    context.router.add(verb::verb::get, "/api/servers/:serverId",
+                       [routes](Request& r) { return routes->get(r); });
+
+    if (auto hub = context.services.find<hub::HubService>()) {
+        hub->setGroupAccessRule(hub::GroupKind::server,
+                                [routes](const std::string& userId, const std::string& id) {
+                                    return routes->mayJoinGroup(userId, id);
+                                });
+    }
+}
+
+}  // namespace parlune::service::servers

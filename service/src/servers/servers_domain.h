@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/app_context.h"
+
+namespace parlune::service::servers {
+
+// Servers and their memberships: GET/POST /api/servers, GET /api/servers/:serverId, and who may join a
+// server's hub group.
+void registerRoutes(app::AppContext& context);
+
+}  // namespace parlune::service::servers
