@@ -66,11 +66,9 @@ int main(int argc, char** argv) {
             std::cerr << "parlune-service: " << seeded.error() << '\n';
             return 1;
         }
-        if (!seeded->empty()) {
-            std::cout << "demo accounts (password \"" << running.config().demoPassword << "\"):";
-            for (const auto& account : *seeded) std::cout << ' ' << account.username;
-            std::cout << std::endl;
-        }
+        std::cout << "demo accounts (password \"" << running.config().demoPassword << "\"):";
+        for (const auto& account : *seeded) std::cout << ' ' << account.username;
+        std::cout << std::endl;
     }
     if (!std::filesystem::is_regular_file(running.config().clientDist / "index.html")) {
         std::cerr << "parlune-service: no web client in " << running.config().clientDist.string()

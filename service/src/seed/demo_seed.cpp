@@ -23,6 +23,12 @@ constexpr std::array<DemoPerson, 3> kPeople = {{
 
 constexpr const char* kServerName = "Parlune Lounge";
 
+std::vector<DemoAccount> demoAccounts() {
+    std::vector<DemoAccount> accounts;
+    for (const auto& person : kPeople) accounts.push_back({person.username, person.displayName});
+    return accounts;
+}
+
 }  // namespace
 
 std::expected<std::vector<DemoAccount>, std::string> seedDemo(app::AppContext& context,
@@ -31,7 +37,6 @@ std::expected<std::vector<DemoAccount>, std::string> seedDemo(app::AppContext& c
     if (!servers) return std::unexpected("the servers domain is not registered");
 
     std::vector<std::int64_t> userIds;
-    std::vector<DemoAccount> accounts;
     for (const auto& person : kPeople) {
         auto created =
             auth::createUser(context.database, {.username = person.username,
@@ -40,12 +45,11 @@ std::expected<std::vector<DemoAccount>, std::string> seedDemo(app::AppContext& c
                                                 .displayName = person.displayName});
         if (!created) {
             // The first account already there means the store was seeded (or used) before.
-            if (userIds.empty() && created.error().code == "auth.username_taken") return accounts;
+            if (userIds.empty() && created.error().code == "auth.username_taken") return demoAccounts();
             return std::unexpected("cannot create the demo account " + std::string(person.username) + ": " +
                                    created.error().message);
         }
         userIds.push_back(created->id);
-        accounts.push_back({person.username, person.displayName});
     }
 
     auto server = servers->create(userIds.front(), kServerName);
@@ -55,7 +59,7 @@ std::expected<std::vector<DemoAccount>, std::string> seedDemo(app::AppContext& c
             return std::unexpected("cannot add a demo member: " + ok.error().message);
         }
     }
-    return accounts;
+    return demoAccounts();
 }
 
 }  // namespace parlune::service::seed

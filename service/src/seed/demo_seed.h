@@ -16,7 +16,8 @@ struct DemoAccount {
     std::string displayName;
 };
 
-// Fills an empty store; a store that already has accounts is left alone and nothing is returned.
+// Fills an empty store and answers the demo accounts. A store whose first demo account exists already
+// is left alone; its demo accounts are answered all the same, so every start can print them.
 std::expected<std::vector<DemoAccount>, std::string> seedDemo(app::AppContext& context,
                                                               const std::string& password);
 
