@@ -72,14 +72,7 @@ std::expected<std::vector<SessionRecord>, db::DbError> SqliteSessionRepository::
             " FROM sessions WHERE user_id = ?1 AND revoked_at IS NULL ORDER BY last_seen_at DESC, id DESC"));
         if (!query) return std::unexpected(query.error());
         query->bind(1, userId);
-        std::vector<SessionRecord> sessions;
-        while (true) {
-            auto row = query->step();
-            if (!row) return std::unexpected(row.error());
-            if (!*row) break;
-            sessions.push_back(readSession(*query));
-        }
-        return sessions;
+        return query->collect(readSession);
     });
 }
 

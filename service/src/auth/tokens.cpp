@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "auth/sodium_init.h"
+#include "util/hex.h"
 
 namespace parlune::service::auth {
 
@@ -47,10 +48,7 @@ std::string generateOpaqueToken(std::size_t bytes) {
 std::string hashToken(std::string_view token) {
     std::array<unsigned char, crypto_hash_sha256_BYTES> digest{};
     crypto_hash_sha256(digest.data(), reinterpret_cast<const unsigned char*>(token.data()), token.size());
-    std::string hex(digest.size() * 2 + 1, '\0');
-    sodium_bin2hex(hex.data(), hex.size(), digest.data(), digest.size());
-    hex.resize(digest.size() * 2);
-    return hex;
+    return util::hexEncode(digest);
 }
 
 bool constantTimeEquals(std::string_view a, std::string_view b) {

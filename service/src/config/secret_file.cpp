@@ -1,4 +1,5 @@
 #include "config/secret_file.h"
+#include "util/hex.h"
 
 #include <fcntl.h>
 #include <sodium.h>
@@ -43,12 +44,7 @@ std::expected<std::string, std::string> loadOrCreateSecretFile(const std::filesy
     if (std::filesystem::exists(file, ec)) return readSecret(file);
 
     if (sodium_init() < 0) return std::unexpected("libsodium could not be initialised");
-    std::array<unsigned char, kSecretBytes> bytes{};
-    randombytes_buf(bytes.data(), bytes.size());
-    std::array<char, kSecretBytes * 2 + 1> hex{};
-    sodium_bin2hex(hex.data(), hex.size(), bytes.data(), bytes.size());
-    sodium_memzero(bytes.data(), bytes.size());
-    const std::string secret(hex.data(), kSecretBytes * 2);
+    const std::string secret = util::randomHex(kSecretBytes);
 
     // O_EXCL: when two starts race, exactly one secret wins and the loser reads it.
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);  // NOLINT

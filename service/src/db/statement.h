@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "db/db_error.h"
@@ -46,6 +48,19 @@ class Statement {
     std::expected<void, DbError> run();
     // Makes the statement reusable with new bindings.
     void reset();
+
+    // Steps through every row and answers readRow(*this) of each, in order.
+    template <typename ReadRow>
+    auto collect(ReadRow readRow)
+        -> std::expected<std::vector<std::invoke_result_t<ReadRow, const Statement&>>, DbError> {
+        std::vector<std::invoke_result_t<ReadRow, const Statement&>> rows;
+        while (true) {
+            auto row = step();
+            if (!row) return std::unexpected(row.error());
+            if (!*row) return rows;
+            rows.push_back(readRow(std::as_const(*this)));
+        }
+    }
 
     [[nodiscard]] bool columnIsNull(int index) const;
     [[nodiscard]] std::int64_t columnInt64(int index) const;

@@ -1,14 +1,12 @@
 #include "hub/negotiate.h"
 
-#include <sodium.h>
-
-#include <array>
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <boost/json/serialize.hpp>
 #include <charconv>
-#include <cstdlib>
 #include <utility>
+
+#include "auth/tokens.h"
 
 namespace parlune::service::hub {
 
@@ -45,17 +43,7 @@ std::expected<std::int64_t, std::string> parseNegotiateVersion(std::optional<std
 }
 
 std::string makeConnectionIdentifier() {
-    // sodium_init is idempotent and thread-safe; it only fails when no entropy source exists, and then the
-    // process cannot hand out secrets at all.
-    static const bool sodiumReady = sodium_init() >= 0;
-    if (!sodiumReady) std::abort();
-
-    std::array<unsigned char, 16> bytes{};
-    randombytes_buf(bytes.data(), bytes.size());
-    constexpr int kVariant = sodium_base64_VARIANT_URLSAFE_NO_PADDING;
-    std::array<char, sodium_base64_ENCODED_LEN(16, kVariant)> text{};
-    sodium_bin2base64(text.data(), text.size(), bytes.data(), bytes.size(), kVariant);
-    return std::string(text.data());
+    return auth::generateOpaqueToken(16);
 }
 
 std::expected<NegotiateResponse, NegotiateRefusal> NegotiateRegistry::negotiate(std::string_view userId,

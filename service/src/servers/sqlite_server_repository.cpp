@@ -77,16 +77,11 @@ class SqliteServerRepository final : public ServerRepository {
                                        " WHERE m.user_id = ?1 ORDER BY m.joined_at, s.id"));
         if (!rows) return std::unexpected(rows.error());
         rows->bind(1, userId);
-        std::vector<MemberView> views;
-        while (true) {
-            auto step = rows->step();
-            if (!step) return std::unexpected(step.error());
-            if (!*step) break;
-            views.push_back({readServer(*rows), {}});
-        }
+        auto views = rows->collect([](const db::Statement& row) { return MemberView{readServer(row), {}}; });
+        if (!views) return std::unexpected(views.error());
         auto grants = roleGrantsOf(*lease, userId);
         if (!grants) return std::unexpected(grants.error());
-        for (auto& view : views) view.roleGrants = std::move((*grants)[view.server.id]);
+        for (auto& view : *views) view.roleGrants = std::move((*grants)[view.server.id]);
         return views;
     }
 
@@ -133,13 +128,7 @@ class SqliteServerRepository final : public ServerRepository {
             lease->prepare("SELECT server_id FROM server_members WHERE user_id = ?1 ORDER BY server_id");
         if (!rows) return std::unexpected(rows.error());
         rows->bind(1, userId);
-        std::vector<std::int64_t> ids;
-        while (true) {
-            auto step = rows->step();
-            if (!step) return std::unexpected(step.error());
-            if (!*step) return ids;
-            ids.push_back(rows->columnInt64(0));
-        }
+        return rows->collect([](const db::Statement& row) { return row.columnInt64(0); });
     }
 
     std::expected<std::vector<MutualServer>, db::DbError> mutualServers(std::int64_t userId,
@@ -154,14 +143,10 @@ class SqliteServerRepository final : public ServerRepository {
             " ORDER BY s.name COLLATE NOCASE, s.id");
         if (!rows) return std::unexpected(rows.error());
         rows->bind(1, userId).bind(2, otherUserId);
-        std::vector<MutualServer> servers;
-        while (true) {
-            auto step = rows->step();
-            if (!step) return std::unexpected(step.error());
-            if (!*step) return servers;
-            servers.push_back({rows->columnInt64(0), rows->columnText(1), rows->columnOptionalText(2),
-                               rows->columnInt64(3)});
-        }
+        return rows->collect([](const db::Statement& row) {
+            return MutualServer{row.columnInt64(0), row.columnText(1), row.columnOptionalText(2),
+                                row.columnInt64(3)};
+        });
     }
 
   private:
@@ -178,13 +163,13 @@ class SqliteServerRepository final : public ServerRepository {
             "        WHERE mr.server_id = r.server_id AND mr.user_id = ?1 AND mr.role_id = r.id))");
         if (!rows) return std::unexpected(rows.error());
         rows->bind(1, userId).bind(2, onlyServer);
+        auto pairs = rows->collect([](const db::Statement& row) {
+            return std::pair{row.columnInt64(0), row.columnText(1)};
+        });
+        if (!pairs) return std::unexpected(pairs.error());
         std::map<std::int64_t, std::vector<std::string>> grants;
-        while (true) {
-            auto step = rows->step();
-            if (!step) return std::unexpected(step.error());
-            if (!*step) return grants;
-            grants[rows->columnInt64(0)].push_back(rows->columnText(1));
-        }
+        for (auto& [serverId, permission] : *pairs) grants[serverId].push_back(std::move(permission));
+        return grants;
     }
 
     db::Database& database_;

@@ -1,4 +1,5 @@
 #include "storage/atomic_file.h"
+#include "util/hex.h"
 
 #include <fcntl.h>
 #include <sodium.h>
@@ -38,14 +39,6 @@ class FileDescriptor {
     int fd_;
 };
 
-std::string randomSuffix() {
-    std::array<unsigned char, 8> random{};
-    randombytes_buf(random.data(), random.size());
-    std::array<char, random.size() * 2 + 1> hex{};
-    sodium_bin2hex(hex.data(), hex.size(), random.data(), random.size());
-    return hex.data();
-}
-
 std::expected<void, std::error_code> writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -64,7 +57,7 @@ std::expected<void, std::error_code> writeFileAtomically(const std::filesystem::
                                                          std::string_view bytes) {
     if (sodium_init() < 0) return std::unexpected(std::make_error_code(std::errc::io_error));
     const std::filesystem::path temporary =
-        target.parent_path() / ("." + target.filename().string() + "." + randomSuffix() + ".tmp");
+        target.parent_path() / ("." + target.filename().string() + "." + util::randomHex(8) + ".tmp");
     FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!file.valid()) return std::unexpected(lastError());
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "storage/atomic_file.h"
+#include "util/hex.h"
 
 namespace parlune::service::storage {
 
@@ -22,23 +23,10 @@ bool isKeyChar(char c) {
            c == '_' || c == '-';
 }
 
-template <std::size_t N>
-std::string hexOf(const std::array<unsigned char, N>& bytes) {
-    std::array<char, N * 2 + 1> hex{};
-    sodium_bin2hex(hex.data(), hex.size(), bytes.data(), bytes.size());
-    return hex.data();
-}
-
-std::string randomHex() {
-    std::array<unsigned char, 16> random{};
-    randombytes_buf(random.data(), random.size());
-    return hexOf(random);
-}
-
 std::string keyDigest(std::string_view key) {
     std::array<unsigned char, crypto_hash_sha256_BYTES> digest{};
     crypto_hash_sha256(digest.data(), reinterpret_cast<const unsigned char*>(key.data()), key.size());
-    return hexOf(digest);
+    return util::hexEncode(digest);
 }
 
 struct Record {
@@ -130,7 +118,7 @@ std::string makeObjectKey(std::string_view prefix, std::string_view fileName) {
         name += isKeyChar(c) ? c : '_';
     }
     if (name.empty()) name = "file";
-    return std::string(prefix) + "/" + randomHex() + "/" + name;
+    return std::string(prefix) + "/" + util::randomHex(16) + "/" + name;
 }
 
 std::string_view describe(StoreError error) {
@@ -158,7 +146,7 @@ std::expected<void, StoreError> ObjectStore::put(std::string_view key, std::stri
 
     const auto previous = readRecord(paths, key);
     meta.size = bytes.size();
-    const Record record{std::move(meta), paths.digest + "." + randomHex() + ".blob"};
+    const Record record{std::move(meta), paths.digest + "." + util::randomHex(16) + ".blob"};
     const std::filesystem::path content = paths.shard / record.contentFile;
     if (!writeFileAtomically(content, bytes)) return std::unexpected(StoreError::Io);
     if (!writeFileAtomically(paths.record, serialise(key, record))) {

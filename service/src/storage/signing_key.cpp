@@ -1,4 +1,5 @@
 #include "storage/signing_key.h"
+#include "util/hex.h"
 
 #include <sodium.h>
 
@@ -42,10 +43,7 @@ bool SigningKey::verifyHex(std::string_view message, std::string_view signatureH
 }
 
 std::string toHex(const SigningKey::Mac& mac) {
-    std::string hex(mac.size() * 2 + 1, '\0');
-    sodium_bin2hex(hex.data(), hex.size(), mac.data(), mac.size());
-    hex.pop_back();
-    return hex;
+    return util::hexEncode(mac);
 }
 
 std::optional<SigningKey::Mac> macFromHex(std::string_view hex) {

@@ -210,14 +210,9 @@ std::expected<std::vector<LegalAcceptance>, db::DbError> SqliteUserRepository::l
                 "SELECT slug, version FROM legal_acceptances WHERE user_id = ?1 ORDER BY slug, version");
             if (!query) return std::unexpected(query.error());
             query->bind(1, id);
-            std::vector<LegalAcceptance> accepted;
-            while (true) {
-                auto row = query->step();
-                if (!row) return std::unexpected(row.error());
-                if (!*row) break;
-                accepted.push_back({query->columnText(0), query->columnText(1)});
-            }
-            return accepted;
+            return query->collect([](const db::Statement& row) {
+                return LegalAcceptance{row.columnText(0), row.columnText(1)};
+            });
         });
 }
 
