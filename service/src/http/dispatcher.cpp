@@ -5,15 +5,12 @@ namespace {
 
 using boost::beast::http::verb;
 
-bool underPrefix(std::string_view path, std::string_view prefix) {
-    return path == prefix || (path.starts_with(prefix) && path[prefix.size()] == '/');
-}
-
 }  // namespace
 
-bool Dispatcher::isServicePath(std::string_view path) {
-    return underPrefix(path, "/api") || underPrefix(path, "/hubs") || underPrefix(path, "/storage") ||
-           underPrefix(path, "/downloads");
+bool Dispatcher::isServicePath(const std::vector<std::string>& segments) {
+    if (segments.empty()) return false;
+    const std::string& first = segments.front();
+    return first == "api" || first == "hubs" || first == "storage" || first == "downloads";
 }
 
 Response Dispatcher::handle(Request& request) const {
@@ -36,7 +33,7 @@ Response Dispatcher::route(Request& request) const {
     if (match.kind == Router::MatchKind::wrongMethod) return Response::error(ApiError::methodNotAllowed());
 
     const bool read = request.method() == verb::get || request.method() == verb::head;
-    if (!read || isServicePath(request.path())) return Response::error(ApiError::notFound());
+    if (!read || isServicePath(request.segments())) return Response::error(ApiError::notFound());
     auto found = static_.resolve(request.path());
     if (!found) return Response::error(ApiError::notFound());
     auto response = Response::fromFile(found->file, found->contentType);

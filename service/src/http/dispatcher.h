@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "http/cors.h"
 #include "http/request.h"
 #include "http/response.h"
@@ -17,8 +20,9 @@ class Dispatcher {
     [[nodiscard]] Response handle(Request& request) const;
     [[nodiscard]] const Router& router() const { return router_; }
 
-    // Paths that belong to the service itself and never fall back to the web client.
-    static bool isServicePath(std::string_view path);
+    // Paths that belong to the service itself and never fall back to the web client. Judged on the decoded
+    // segments the router matches, so "/%61pi/x" is as much the service's as "/api/x".
+    static bool isServicePath(const std::vector<std::string>& segments);
 
   private:
     [[nodiscard]] Response route(Request& request) const;

@@ -5,6 +5,7 @@
 
 #include "db/api_failure.h"
 #include "http/json_util.h"
+#include "http/text.h"
 #include "hub/hub_service.h"
 #include "servers/error_codes.h"
 #include "servers/server_json.h"
@@ -70,7 +71,8 @@ class ServerRoutes {
                                             "A server needs a name.",
                                             {{"field", "name"}}});
         }
-        if (cleanName.size() > kMaxServerNameLength) {
+        // Counted as the client counts characters (UTF-16 code units), not in bytes.
+        if (http::utf16Length(cleanName).value_or(cleanName.size()) > kMaxServerNameLength) {
             return std::unexpected(ApiError::validation("name", "A server name is at most 100 characters."));
         }
         const auto userId = callerId(request);

@@ -35,6 +35,11 @@ std::expected<std::string, http::ApiError> trimmedText(std::string_view field, s
     const std::string_view trimmed = http::trimWhitespace(text);
     const auto length = http::utf16Length(trimmed);
     if (!length) return std::unexpected(http::ApiError::validation(field, "The text is not valid UTF-8."));
+    // SQLite's text functions end a text at its first NUL, so a stored note's length check would
+    // miscount it (a lone NUL counts as empty and fails the insert).
+    if (trimmed.contains('\0'))
+        return std::unexpected(
+            http::ApiError::validation(field, "The text must not contain NUL characters."));
     if (*length > maxLength) {
         auto error = http::ApiError::validation(field, "\"" + std::string(field) + "\" must be at most " +
                                                            std::to_string(maxLength) + " characters long.");

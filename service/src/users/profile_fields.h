@@ -19,8 +19,8 @@ inline constexpr std::size_t kMaxPronounsLength = 32;
 inline constexpr std::size_t kMaxAboutMeLength = 1000;
 inline constexpr std::size_t kMaxNoteLength = 512;
 
-// The trimmed text when it is at most `maxLength` long; a validation error on `field` otherwise. An
-// empty result is the caller's to judge.
+// The trimmed text when it is valid UTF-8 without NUL characters and at most `maxLength` long; a
+// validation error on `field` otherwise. An empty result is the caller's to judge.
 std::expected<std::string, http::ApiError> trimmedText(std::string_view field, std::string_view text,
                                                        std::size_t maxLength);
 
