@@ -29,30 +29,30 @@ enum class Key {
 };
 
 struct Option {
-    Key key;
     std::string_view flag;
     std::string_view env;
+    Key key;
     bool isSwitch = false;  // a flag without a value means "1"
 };
 
 constexpr Option kOptions[] = {
-    {Key::listen, "--listen", "PARLUNE_LISTEN"},
-    {Key::data, "--data", "PARLUNE_DATA"},
-    {Key::publicOrigin, "--public-origin", "PARLUNE_PUBLIC_ORIGIN"},
-    {Key::jwtSecret, "--jwt-secret", "PARLUNE_JWT_SECRET"},
-    {Key::clientDist, "--client-dist", "PARLUNE_CLIENT_DIST"},
-    {Key::releases, "--releases", "PARLUNE_RELEASES"},
-    {Key::maxBodyBytes, "--max-body-bytes", "PARLUNE_MAX_BODY_BYTES"},
-    {Key::maxUploadBytes, "--max-upload-bytes", "PARLUNE_MAX_UPLOAD_BYTES"},
-    {Key::readTimeoutSeconds, "--read-timeout-seconds", "PARLUNE_READ_TIMEOUT_SECONDS"},
-    {Key::accessTokenLifetimeSeconds, "--access-token-lifetime-seconds",
-     "PARLUNE_ACCESS_TOKEN_LIFETIME_SECONDS"},
-    {Key::threads, "--threads", "PARLUNE_THREADS"},
-    {Key::livekitUrl, "--livekit-url", "PARLUNE_LIVEKIT_URL"},
-    {Key::livekitKey, "--livekit-key", "PARLUNE_LIVEKIT_KEY"},
-    {Key::livekitSecret, "--livekit-secret", "PARLUNE_LIVEKIT_SECRET"},
-    {Key::seedDemo, "--seed-demo", "PARLUNE_SEED_DEMO", true},
-    {Key::demoPassword, "--demo-password", "PARLUNE_DEMO_PASSWORD"},
+    {"--listen", "PARLUNE_LISTEN", Key::listen},
+    {"--data", "PARLUNE_DATA", Key::data},
+    {"--public-origin", "PARLUNE_PUBLIC_ORIGIN", Key::publicOrigin},
+    {"--jwt-secret", "PARLUNE_JWT_SECRET", Key::jwtSecret},
+    {"--client-dist", "PARLUNE_CLIENT_DIST", Key::clientDist},
+    {"--releases", "PARLUNE_RELEASES", Key::releases},
+    {"--max-body-bytes", "PARLUNE_MAX_BODY_BYTES", Key::maxBodyBytes},
+    {"--max-upload-bytes", "PARLUNE_MAX_UPLOAD_BYTES", Key::maxUploadBytes},
+    {"--read-timeout-seconds", "PARLUNE_READ_TIMEOUT_SECONDS", Key::readTimeoutSeconds},
+    {"--access-token-lifetime-seconds", "PARLUNE_ACCESS_TOKEN_LIFETIME_SECONDS",
+     Key::accessTokenLifetimeSeconds},
+    {"--threads", "PARLUNE_THREADS", Key::threads},
+    {"--livekit-url", "PARLUNE_LIVEKIT_URL", Key::livekitUrl},
+    {"--livekit-key", "PARLUNE_LIVEKIT_KEY", Key::livekitKey},
+    {"--livekit-secret", "PARLUNE_LIVEKIT_SECRET", Key::livekitSecret},
+    {"--seed-demo", "PARLUNE_SEED_DEMO", Key::seedDemo, true},
+    {"--demo-password", "PARLUNE_DEMO_PASSWORD", Key::demoPassword},
 };
 
 const Option* findFlag(std::string_view flag) {

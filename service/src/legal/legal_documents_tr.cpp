@@ -2,6 +2,8 @@
 
 namespace parlune::service::legal {
 
+// Long paragraphs are split across adjacent literals on purpose.
+// NOLINTBEGIN(bugprone-suspicious-missing-comma)
 const std::vector<LegalDocument>& turkishDocuments() {
     static const std::vector<LegalDocument> documents{
         {kTermsSlug,
@@ -168,5 +170,6 @@ const std::vector<LegalDocument>& turkishDocuments() {
     };
     return documents;
 }
+// NOLINTEND(bugprone-suspicious-missing-comma)
 
 }  // namespace parlune::service::legal

@@ -25,6 +25,7 @@ constexpr const char* kServerName = "Parlune Lounge";
 
 std::vector<DemoAccount> demoAccounts() {
     std::vector<DemoAccount> accounts;
+    accounts.reserve(kPeople.size());
     for (const auto& person : kPeople) accounts.push_back({person.username, person.displayName});
     return accounts;
 }
