@@ -21,7 +21,8 @@ class AccessVerifier {
     virtual ~AccessVerifier() = default;
     // The signed-in user of a bearer token, or the 401 to answer (missing, malformed, forged, expired,
     // or its session signed out).
-    [[nodiscard]] virtual std::expected<VerifiedAccess, http::ApiError> verify(std::string_view token) const = 0;
+    [[nodiscard]] virtual std::expected<VerifiedAccess, http::ApiError> verify(
+        std::string_view token) const = 0;
 };
 
 }  // namespace parlune::service::auth
