@@ -25,9 +25,9 @@ std::optional<std::int64_t> currentSessionId(AuthDomain& domain, const http::Req
 
 boost::json::object sessionJson(const SessionRecord& session, bool isCurrent) {
     return {{"id", http::idToString(session.id)},
-            {"deviceLabel", users::nullableText(session.deviceLabel)},
-            {"userAgent", users::nullableText(session.userAgent)},
-            {"ipAddress", users::nullableText(session.ipAddress)},
+            {"deviceLabel", http::nullableText(session.deviceLabel)},
+            {"userAgent", http::nullableText(session.userAgent)},
+            {"ipAddress", http::nullableText(session.ipAddress)},
             {"createdAt", session.createdAt},
             {"lastSeenAt", session.lastSeenAt},
             {"isCurrent", isCurrent}};

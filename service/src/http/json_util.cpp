@@ -114,6 +114,11 @@ std::optional<system_clock::time_point> parseIsoTime(std::string_view text) {
     return sys_days(date) + hours(hour) + minutes(minute) + std::chrono::seconds(second) + fraction - offset;
 }
 
+boost::json::value nullableText(const std::optional<std::string>& text) {
+    if (!text) return nullptr;
+    return boost::json::string(*text);
+}
+
 std::optional<std::int64_t> idFromString(std::string_view text) {
     std::int64_t id = 0;
     const auto* end = text.data() + text.size();

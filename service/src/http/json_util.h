@@ -18,6 +18,9 @@ std::string formatIsoTime(std::chrono::system_clock::time_point time);
 // Accepts "YYYY-MM-DDTHH:MM:SS[.fff]Z" or with a "+HH:MM"/"-HH:MM" offset.
 std::optional<std::chrono::system_clock::time_point> parseIsoTime(std::string_view text);
 
+// A text that may be absent: the JSON null when it is.
+boost::json::value nullableText(const std::optional<std::string>& text);
+
 // Ids travel as strings.
 inline std::string idToString(std::int64_t id) {
     return std::to_string(id);

@@ -6,15 +6,6 @@
 #include "servers/permissions.h"
 
 namespace parlune::service::servers {
-namespace {
-
-boost::json::value nullable(const std::optional<std::string>& text) {
-    if (!text) return nullptr;
-    return boost::json::string(*text);
-}
-
-}  // namespace
-
 boost::json::object serverJson(const MemberView& view, std::int64_t userId) {
     const auto& server = view.server;
     boost::json::array permissions;
@@ -24,9 +15,9 @@ boost::json::object serverJson(const MemberView& view, std::int64_t userId) {
     return {
         {"id", http::idToString(server.id)},
         {"name", server.name},
-        {"iconUrl", nullable(server.iconUrl)},
-        {"backgroundUrl", nullable(server.backgroundUrl)},
-        {"vanityCode", nullable(server.vanityCode)},
+        {"iconUrl", http::nullableText(server.iconUrl)},
+        {"backgroundUrl", http::nullableText(server.backgroundUrl)},
+        {"vanityCode", http::nullableText(server.vanityCode)},
         {"ownerId", http::idToString(server.ownerId)},
         {"createdAt", server.createdAt},
         {"memberCount", server.memberCount},

@@ -38,13 +38,6 @@ ApiError serverNotFound() {
         verb::status::not_found, std::string(error_code::kServerNotFound), "The server was not found.", {}};
 }
 
-std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return std::string(text.substr(first, last - first + 1));
-}
-
 class ServerRoutes {
   public:
     explicit ServerRoutes(std::shared_ptr<ServerRepository> repository)
@@ -64,7 +57,7 @@ class ServerRoutes {
         if (!body) return std::unexpected(body.error());
         auto name = http::requireString(*body, "name");
         if (!name) return std::unexpected(name.error());
-        const auto cleanName = trimmed(*name);
+        const std::string cleanName(http::trimWhitespace(*name));
         if (cleanName.empty()) {
             return std::unexpected(ApiError{verb::status::bad_request,
                                             std::string(error_code::kServerNameRequired),

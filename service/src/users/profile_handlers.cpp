@@ -22,7 +22,7 @@ http::HandlerResult getProfileSummary(UsersDomain& domain, http::Request& reques
     for (const auto& server : relations->mutualServers(viewerId, userId)) {
         servers.emplace_back(boost::json::object{{"serverId", server.serverId},
                                                  {"name", server.name},
-                                                 {"iconUrl", nullableText(server.iconUrl)},
+                                                 {"iconUrl", http::nullableText(server.iconUrl)},
                                                  {"memberCount", server.memberCount}});
     }
     boost::json::array friends;
@@ -30,19 +30,19 @@ http::HandlerResult getProfileSummary(UsersDomain& domain, http::Request& reques
         friends.emplace_back(boost::json::object{{"userId", person.userId},
                                                  {"username", person.username},
                                                  {"displayName", person.displayName},
-                                                 {"avatarUrl", nullableText(person.avatarUrl)}});
+                                                 {"avatarUrl", http::nullableText(person.avatarUrl)}});
     }
     return http::Response::json({
         {"userId", userId},
         {"username", user->username},
         {"displayName", user->displayName},
-        {"avatarUrl", nullableText(user->avatarUrl)},
+        {"avatarUrl", http::nullableText(user->avatarUrl)},
         {"status", effectivePresence(*user, domain.services)},
         {"isCurrentUser", isCurrentUser},
         {"isBot", user->isBot},
         {"isFriend", friendship.has_value()},
         {"friendsSince", friendship ? boost::json::value(friendship->friendsSince) : nullptr},
-        {"directConversationId", friendship ? nullableText(friendship->directConversationId) : nullptr},
+        {"directConversationId", friendship ? http::nullableText(friendship->directConversationId) : nullptr},
         {"mutualServers", std::move(servers)},
         {"mutualFriends", std::move(friends)},
     });

@@ -24,10 +24,11 @@ void UserEvents::profileUpdated(const UserRecord& user) const {
     const auto hub = services_.find<hub::HubService>();
     if (!hub) return;
     const std::string userId = http::idToString(user.id);
-    const boost::json::array arguments{boost::json::object{{"userId", userId},
-                                                           {"username", user.username},
-                                                           {"displayName", user.displayName},
-                                                           {"avatarUrl", nullableText(user.avatarUrl)}}};
+    const boost::json::array arguments{
+        boost::json::object{{"userId", userId},
+                            {"username", user.username},
+                            {"displayName", user.displayName},
+                            {"avatarUrl", http::nullableText(user.avatarUrl)}}};
     auto& publisher = hub->publisher();
     publisher.publishToGroup(hub::userGroup(userId), "UserProfileUpdated", arguments);
     for (const auto& serverId : findUserRelations(services_)->serverIdsOf(userId)) {

@@ -5,11 +5,6 @@
 #include "hub/hub_service.h"
 
 namespace parlune::service::users {
-boost::json::value nullableText(const std::optional<std::string>& text) {
-    if (!text) return nullptr;
-    return boost::json::string(*text);
-}
-
 std::string effectivePresence(const UserRecord& user, const app::ServiceRegistry& services) {
     const auto hub = services.find<hub::HubService>();
     if (!hub || !hub->isConnected(http::idToString(user.id))) return std::string(kOffline);
@@ -22,10 +17,10 @@ boost::json::object userJson(const UserRecord& user, const app::ServiceRegistry&
         {"username", user.username},
         {"displayName", user.displayName},
         {"email", user.email},
-        {"avatarUrl", nullableText(user.avatarUrl)},
-        {"bannerUrl", nullableText(user.bannerUrl)},
-        {"aboutMe", nullableText(user.aboutMe)},
-        {"pronouns", nullableText(user.pronouns)},
+        {"avatarUrl", http::nullableText(user.avatarUrl)},
+        {"bannerUrl", http::nullableText(user.bannerUrl)},
+        {"aboutMe", http::nullableText(user.aboutMe)},
+        {"pronouns", http::nullableText(user.pronouns)},
         {"status", effectivePresence(user, services)},
         {"isPlatformAdmin", user.isPlatformAdmin},
         {"allowDirectMessagesFromNonFriends", user.allowDirectMessagesFromNonFriends},

@@ -13,9 +13,6 @@ class ServiceRegistry;
 
 namespace parlune::service::users {
 
-// JSON null for an absent text.
-boost::json::value nullableText(const std::optional<std::string>& text);
-
 // The presence others see: the chosen one while the user has a hub connection, offline otherwise (and
 // always offline while no hub runs).
 std::string effectivePresence(const UserRecord& user, const app::ServiceRegistry& services);
