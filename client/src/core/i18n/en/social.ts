@@ -1,0 +1,3 @@
+import type { DictionaryPart } from '../types';
+
+export const social = {} satisfies DictionaryPart;

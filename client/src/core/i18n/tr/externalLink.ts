@@ -1,0 +1,3 @@
+import type { DictionaryPart } from '../types';
+
+export const externalLink = {} satisfies DictionaryPart;
