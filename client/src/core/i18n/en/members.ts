@@ -1,3 +1,27 @@
 import type { DictionaryPart } from '../types';
 
-export const members = {} satisfies DictionaryPart;
+export const members = {
+  'members.group.offline': 'Offline',
+  'members.group.online': 'Online',
+  'members.loadMore.fetch': 'Load more people',
+  'members.loadMore.render': 'Show more people',
+  'members.placeholder.body': 'Members appear here as soon as the list is loaded.',
+  'members.placeholder.title': 'No members yet',
+  'members.popout.commands': 'Commands',
+  'members.popout.commandsEmpty': 'This bot has no commands yet.',
+  'members.popout.commandsOfflineHint': 'The bot is offline, so its commands may not answer.',
+  'members.popout.fullProfile': 'Open full profile',
+  'members.popout.inServer': 'Joined the server',
+  'members.popout.moreRoles': 'Show all roles',
+  'members.popout.note': 'Note',
+  'members.popout.noteLoadFailed': 'Private note could not be loaded',
+  'members.popout.noteLoading': 'Loading note...',
+  'members.popout.notePlaceholder': 'Add a private note',
+  'members.popout.noteSaveFailed': 'Private note could not be saved',
+  'members.popout.noteSaving': 'Saving...',
+  'members.popout.noteVisibleOnlyToYou': 'Only you can see this note.',
+  'members.popout.roles': 'Roles',
+  'members.popout.rolesEmpty': 'No roles in this server',
+  'members.status.localMuted': 'Muted locally',
+  'members.status.serverMuted': 'Muted on server',
+} satisfies DictionaryPart;

@@ -1,3 +1,32 @@
 import type { DictionaryPart } from '../types';
 
-export const notifications = {} satisfies DictionaryPart;
+export const notifications = {
+  'notifications.actor.someone': 'Someone',
+  'notifications.center.aria': 'Notification center',
+  'notifications.center.closeAria': 'Close notifications',
+  'notifications.center.emptyBody': 'Mentions, replies, and friend requests will show up here.',
+  'notifications.center.emptyTitle': 'No notifications',
+  'notifications.center.markAllRead': 'Mark as read',
+  'notifications.center.subtitleEmpty': 'You have no unread notifications.',
+  'notifications.center.subtitleUnread': 'Catch up on what you missed.',
+  'notifications.center.title': 'Notifications',
+  'notifications.center.unreadCount': '{count} unread',
+  'notifications.headline.callDefault': 'Incoming call',
+  'notifications.headline.conversationDefault': 'New message',
+  'notifications.headline.default': 'New notification',
+  'notifications.headline.friendAccepted': '{actor} accepted your request',
+  'notifications.headline.friendRequest': '{actor} sent you a friend request',
+  'notifications.headline.reaction': '{actor} reacted to your message',
+  'notifications.headline.reply': '{actor} replied to your message',
+  'notifications.headline.tag': '{actor} mentioned you',
+  'notifications.kind.call': 'Call',
+  'notifications.kind.conversation': 'Conversation',
+  'notifications.kind.default': 'Notification',
+  'notifications.kind.friend': 'Friend',
+  'notifications.kind.reaction': 'Reaction',
+  'notifications.kind.reply': 'Reply',
+  'notifications.kind.tag': 'Mention',
+  'notifications.preview.default': 'Open it to see the details.',
+  'notifications.preview.tag': 'You were mentioned in a message.',
+  'notifications.time.justNow': 'Just now',
+} satisfies DictionaryPart;

@@ -1,3 +1,30 @@
 import type { DictionaryPart } from '../types';
 
-export const reactionRoles = {} satisfies DictionaryPart;
+export const reactionRoles = {
+  'reactionRoles.channelLabel': 'Channel',
+  'reactionRoles.channelPlaceholder': 'Choose a channel',
+  'reactionRoles.create': 'Add reaction role',
+  'reactionRoles.createFailed': 'Could not add the reaction role.',
+  'reactionRoles.createSuccess': 'Reaction role added.',
+  'reactionRoles.creating': 'Adding...',
+  'reactionRoles.customEmojiLabel': 'Custom emoji',
+  'reactionRoles.delete': 'Remove',
+  'reactionRoles.deleteFailed': 'Could not remove the reaction role.',
+  'reactionRoles.deleteSuccess': 'Reaction role removed.',
+  'reactionRoles.deleting': 'Removing...',
+  'reactionRoles.emojiHint': 'A bare emoji is wrapped as unicode automatically.',
+  'reactionRoles.emojiLabel': 'Emoji',
+  'reactionRoles.emojiPlaceholder': '🎉 or custom:ID',
+  'reactionRoles.empty': 'No reaction roles yet.',
+  'reactionRoles.formSubtitle': 'Members who react to the message with the emoji get the role.',
+  'reactionRoles.formTitle': 'New reaction role',
+  'reactionRoles.listSubtitle': 'Emoji and role pairs set up in this server.',
+  'reactionRoles.listTitle': 'Reaction roles',
+  'reactionRoles.loadFailed': 'Could not load the reaction roles.',
+  'reactionRoles.messageIdHint': 'The ID of a message in the chosen channel.',
+  'reactionRoles.messageIdLabel': 'Message ID',
+  'reactionRoles.messageIdPlaceholder': 'Paste the message ID',
+  'reactionRoles.roleLabel': 'Role',
+  'reactionRoles.rolePlaceholder': 'Choose a role',
+  'reactionRoles.rowSummary': '→ {role} · message #{messageId}',
+} satisfies DictionaryPart;

@@ -1,3 +1,6 @@
 import type { DictionaryPart } from '../types';
 
-export const invite = {} satisfies DictionaryPart;
+export const invite = {
+  'invite.error.prepareFailed': 'Davet hazırlanamadı.',
+  'invite.locale.preference': 'Davet bağlantıları seçili uygulama dilini kullanır.',
+} satisfies DictionaryPart;

@@ -1,3 +1,27 @@
 import type { DictionaryPart } from '../types';
 
-export const members = {} satisfies DictionaryPart;
+export const members = {
+  'members.group.offline': 'Çevrim dışı',
+  'members.group.online': 'Çevrim içi',
+  'members.loadMore.fetch': 'Daha fazla kişi yükle',
+  'members.loadMore.render': 'Daha fazla kişi göster',
+  'members.placeholder.body': 'Liste yüklendiğinde üyeler burada görünür.',
+  'members.placeholder.title': 'Henüz üye yok',
+  'members.popout.commands': 'Komutlar',
+  'members.popout.commandsEmpty': 'Bu botun henüz komutu yok.',
+  'members.popout.commandsOfflineHint': 'Bot çevrim dışı, bu yüzden komutları yanıt vermeyebilir.',
+  'members.popout.fullProfile': 'Profilin tamamını aç',
+  'members.popout.inServer': 'Sunucuya katıldı',
+  'members.popout.moreRoles': 'Tüm rolleri göster',
+  'members.popout.note': 'Not',
+  'members.popout.noteLoadFailed': 'Özel not yüklenemedi',
+  'members.popout.noteLoading': 'Not yükleniyor...',
+  'members.popout.notePlaceholder': 'Özel bir not ekle',
+  'members.popout.noteSaveFailed': 'Özel not kaydedilemedi',
+  'members.popout.noteSaving': 'Kaydediliyor...',
+  'members.popout.noteVisibleOnlyToYou': 'Bu notu yalnızca sen görebilirsin.',
+  'members.popout.roles': 'Roller',
+  'members.popout.rolesEmpty': 'Bu sunucuda rolü yok',
+  'members.status.localMuted': 'Yerel olarak susturuldu',
+  'members.status.serverMuted': 'Sunucuda susturuldu',
+} satisfies DictionaryPart;

@@ -1,3 +1,33 @@
 import type { DictionaryPart } from '../types';
 
-export const notifications = {} satisfies DictionaryPart;
+export const notifications = {
+  'notifications.actor.someone': 'Biri',
+  'notifications.center.aria': 'Bildirim merkezi',
+  'notifications.center.closeAria': 'Bildirimleri kapat',
+  'notifications.center.emptyBody':
+    'Etiketlemeler, yanıtlar ve arkadaşlık istekleri burada görünecek.',
+  'notifications.center.emptyTitle': 'Bildirim yok',
+  'notifications.center.markAllRead': 'Okundu say',
+  'notifications.center.subtitleEmpty': 'Okunmamış bildirimin yok.',
+  'notifications.center.subtitleUnread': 'Kaçırdıklarına göz at.',
+  'notifications.center.title': 'Bildirimler',
+  'notifications.center.unreadCount': '{count} okunmamış',
+  'notifications.headline.callDefault': 'Gelen arama',
+  'notifications.headline.conversationDefault': 'Yeni mesaj',
+  'notifications.headline.default': 'Yeni bildirim',
+  'notifications.headline.friendAccepted': '{actor} isteğini kabul etti',
+  'notifications.headline.friendRequest': '{actor} sana arkadaşlık isteği gönderdi',
+  'notifications.headline.reaction': '{actor} mesajına tepki verdi',
+  'notifications.headline.reply': '{actor} mesajına yanıt verdi',
+  'notifications.headline.tag': '{actor} seni etiketledi',
+  'notifications.kind.call': 'Arama',
+  'notifications.kind.conversation': 'Sohbet',
+  'notifications.kind.default': 'Bildirim',
+  'notifications.kind.friend': 'Arkadaş',
+  'notifications.kind.reaction': 'Tepki',
+  'notifications.kind.reply': 'Yanıt',
+  'notifications.kind.tag': 'Etiket',
+  'notifications.preview.default': 'Ayrıntıları görmek için aç.',
+  'notifications.preview.tag': 'Bir mesajda etiketlendin.',
+  'notifications.time.justNow': 'Az önce',
+} satisfies DictionaryPart;

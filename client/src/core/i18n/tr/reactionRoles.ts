@@ -1,3 +1,30 @@
 import type { DictionaryPart } from '../types';
 
-export const reactionRoles = {} satisfies DictionaryPart;
+export const reactionRoles = {
+  'reactionRoles.channelLabel': 'Kanal',
+  'reactionRoles.channelPlaceholder': 'Bir kanal seç',
+  'reactionRoles.create': 'Tepki rolü ekle',
+  'reactionRoles.createFailed': 'Tepki rolü eklenemedi.',
+  'reactionRoles.createSuccess': 'Tepki rolü eklendi.',
+  'reactionRoles.creating': 'Ekleniyor...',
+  'reactionRoles.customEmojiLabel': 'Özel emoji',
+  'reactionRoles.delete': 'Kaldır',
+  'reactionRoles.deleteFailed': 'Tepki rolü kaldırılamadı.',
+  'reactionRoles.deleteSuccess': 'Tepki rolü kaldırıldı.',
+  'reactionRoles.deleting': 'Kaldırılıyor...',
+  'reactionRoles.emojiHint': 'Yalın bir emoji otomatik olarak unicode biçimine alınır.',
+  'reactionRoles.emojiLabel': 'Emoji',
+  'reactionRoles.emojiPlaceholder': '🎉 veya custom:ID',
+  'reactionRoles.empty': 'Henüz tepki rolü yok.',
+  'reactionRoles.formSubtitle': 'Mesaja bu emojiyle tepki veren üyeler rolü alır.',
+  'reactionRoles.formTitle': 'Yeni tepki rolü',
+  'reactionRoles.listSubtitle': 'Bu sunucuda tanımlı emoji ve rol eşleşmeleri.',
+  'reactionRoles.listTitle': 'Tepki rolleri',
+  'reactionRoles.loadFailed': 'Tepki rolleri yüklenemedi.',
+  'reactionRoles.messageIdHint': 'Seçilen kanaldaki bir mesajın kimliği.',
+  'reactionRoles.messageIdLabel': 'Mesaj kimliği',
+  'reactionRoles.messageIdPlaceholder': 'Mesaj kimliğini yapıştır',
+  'reactionRoles.roleLabel': 'Rol',
+  'reactionRoles.rolePlaceholder': 'Bir rol seç',
+  'reactionRoles.rowSummary': '→ {role} · mesaj #{messageId}',
+} satisfies DictionaryPart;
