@@ -1,3 +1,38 @@
 import type { DictionaryPart } from '../types';
 
-export const screenShare = {} satisfies DictionaryPart;
+export const screenShare = {
+  'screenShare.modal.audioLiveActive': 'System audio is being shared.',
+  'screenShare.modal.audioOff': 'The stream has no audio.',
+  'screenShare.modal.audioRequestedMissing':
+    'System audio was requested, but the chosen source does not provide any.',
+  'screenShare.modal.audioVideoOnly': 'Only the picture will be shared.',
+  'screenShare.modal.audioWillRequest': 'System audio will be requested when the stream starts.',
+  'screenShare.modal.body': 'Choose what to share and how it looks to the others in the channel.',
+  'screenShare.modal.changeSource': 'Change source',
+  'screenShare.modal.connectedTo': 'Connected channel: {name}',
+  'screenShare.modal.end': 'End stream',
+  'screenShare.modal.frameRate.30.note': 'Standard flow',
+  'screenShare.modal.frameRate.60.note': 'Smoother motion',
+  'screenShare.modal.kicker': 'Broadcast center',
+  'screenShare.modal.noChannel': 'Join a voice channel to start a stream.',
+  'screenShare.modal.noPermission': 'You do not have permission to stream in this channel.',
+  'screenShare.modal.resolution.1080.note': 'Sharper stream',
+  'screenShare.modal.resolution.720.note': 'Lighter and steadier',
+  'screenShare.modal.resolution.900.note': 'Balanced daily use',
+  'screenShare.modal.selectedProfile': 'Selected profile: {value}',
+  'screenShare.modal.start': 'Start stream',
+  'screenShare.modal.starting': 'Preparing...',
+  'screenShare.modal.statusLive': 'Live',
+  'screenShare.modal.statusReady': 'Ready',
+  'screenShare.modal.statusTitle': 'Status',
+  'screenShare.modal.streamOff': 'No active stream',
+  'screenShare.modal.streamSwitchesView':
+    'When the stream starts, the centre view switches to your screen.',
+  'screenShare.modal.streamVisible': '{value} is currently visible to other participants.',
+  'screenShare.modal.streamVoiceOnly': 'Streams can only be started in server voice channels.',
+  'screenShare.modal.systemAudioBody': 'Share the sound of your computer along with the picture.',
+  'screenShare.modal.systemAudioTitle': 'System audio',
+  'screenShare.modal.title': 'Screen share',
+  'screenShare.modal.videoBody': 'Pick the resolution and frame rate of your stream.',
+  'screenShare.modal.videoTitle': 'Video quality',
+} satisfies DictionaryPart;

@@ -1,3 +1,85 @@
+import { count } from '../entryValues';
 import type { DictionaryPart } from '../types';
 
-export const voice = {} satisfies DictionaryPart;
+export const voice = {
+  'voice.camera.disableFailed': 'Could not stop the camera.',
+  'voice.camera.enableFailed': 'Could not start the camera. Check permissions.',
+  'voice.screenShare.label': '{value} share',
+  'voice.screenShare.notAllowed':
+    'You do not have permission to start a screen share in this channel.',
+  'voice.screenShare.requireVoice': 'You need to be in a voice channel first to start a stream.',
+  'voice.screenShare.startFailed': 'Screen sharing could not be started.',
+  'voice.screenShare.started': 'The stream started.',
+  'voice.screenShare.stopped': 'The stream ended.',
+  'voice.screenShare.surface.browser': 'Browser tab',
+  'voice.screenShare.surface.default': 'Screen',
+  'voice.screenShare.surface.monitor': 'Full screen',
+  'voice.screenShare.surface.window': 'Window',
+  'voice.screenShare.unsupported': 'Screen sharing is not supported on this device.',
+  'voice.screenShareView.fullscreenOff': 'Exit full screen',
+  'voice.screenShareView.fullscreenOn': 'Full screen',
+  'voice.screenShareView.leaveChannel': 'Leave channel',
+  'voice.screenShareView.leaveStream': 'Leave stream',
+  'voice.screenShareView.liveChip': 'Live',
+  'voice.screenShareView.liveKicker': 'Live stream',
+  'voice.screenShareView.localControlsHint':
+    'Everyone in the voice channel can watch your stream. Change the quality in the stream settings.',
+  'voice.screenShareView.localTitle': 'You are live',
+  'voice.screenShareView.peopleChip': (v) => `${count(v.count)} people`,
+  'voice.screenShareView.remoteAudioMuted':
+    'You muted this user only for you, so the stream audio is silent.',
+  'voice.screenShareView.remoteAudioPlaying':
+    'The stream audio keeps playing in the voice channel even without this view open.',
+  'voice.screenShareView.remoteTitle': '{name} is live',
+  'voice.screenShareView.returnChat': 'Back to chat',
+  'voice.screenShareView.settings': 'Stream settings',
+  'voice.screenShareView.stop': 'End stream',
+  'voice.screenShareView.waitingBody': 'The picture appears here as soon as the stream arrives.',
+  'voice.screenShareView.waitingKicker': 'Connecting',
+  'voice.screenShareView.waitingTitle': 'Waiting for the stream...',
+  'voice.service.channelJoinFailed': 'The voice channel could not be joined.',
+  'voice.service.conversationJoinFailed': 'The voice chat could not be joined.',
+  'voice.service.joinMicFailed':
+    'You joined the voice channel, but the microphone could not be enabled. On Windows, check desktop app microphone access in system privacy settings.',
+  'voice.service.joinNoSpeak':
+    'You joined the voice channel. You do not have permission to speak in this channel.',
+  'voice.service.noSpeakPermission':
+    'You do not have permission to speak in this channel. You can remain in listen-only mode.',
+  'voice.service.serverMutedBlocked':
+    'You are server-muted in this server. You can listen, but you cannot turn on the microphone.',
+  'voice.service.serverMutedStillListening':
+    'You are server-muted in this server. You can keep listening.',
+  'voice.view.activity.camera': 'Camera on',
+  'voice.view.activity.sharing': 'Sharing screen',
+  'voice.view.camera.off': 'Turn camera off',
+  'voice.view.camera.on': 'Turn camera on',
+  'voice.view.chipConnected': 'Connected',
+  'voice.view.chipConnecting': 'Connecting...',
+  'voice.view.chipReady': 'Ready to join',
+  'voice.view.controlsBody':
+    'Mute, turn the sound off or leave from the voice controls at the bottom of the sidebar.',
+  'voice.view.controlsKicker': 'Controls',
+  'voice.view.controlsTitle': 'You are on the line',
+  'voice.view.emptyAlone': 'You are alone on this line for now.',
+  'voice.view.emptyIdle': 'Nobody is talking here right now.',
+  'voice.view.emptyJoined': 'You joined. Participants will appear here in a moment.',
+  'voice.view.emptyKicker': 'Quiet line',
+  'voice.view.emptyReady': 'Join the channel to start talking.',
+  'voice.view.idleChip': 'Waiting stage',
+  'voice.view.join': 'Join channel',
+  'voice.view.joining': 'Joining...',
+  'voice.view.kicker': 'Voice stage',
+  'voice.view.leave': 'Leave channel',
+  'voice.view.liveChip': 'Live stage',
+  'voice.view.noteLineOpen': 'Line open',
+  'voice.view.noteMicOff': 'Microphone is off',
+  'voice.view.noteOnlyYouMuted': 'Muted only for you',
+  'voice.view.participantsConnected': (v) => `${count(v.count)} people are on the same voice line.`,
+  'voice.view.participantsPending': 'Join the channel to see who is on the line.',
+  'voice.view.participantsTitle': 'Participants',
+  'voice.view.speakingCount': (v) => `${count(v.count)} speaking`,
+  'voice.view.stateLocallyMuted': 'Locally muted',
+  'voice.view.stateMicOff': 'Mic off',
+  'voice.view.stateReady': 'Ready',
+  'voice.view.stateSpeaking': 'Speaking',
+} satisfies DictionaryPart;
