@@ -1,3 +1,52 @@
 import type { DictionaryPart } from '../types';
 
-export const login = {} satisfies DictionaryPart;
+export const login = {
+  'login.error.generic': 'Bir şeyler ters gitti.',
+  'login.error.legalAcceptanceRequired':
+    'Kaydı tamamlamak için güncel sözleşmelerin hepsini kabul etmelisin.',
+  'login.error.legalLoadingRetry': 'Lütfen sözleşmeler yüklenene kadar bekleyip yeniden dene.',
+  'login.error.legalUnavailable': 'Sözleşmeler yüklenemedi.',
+  'login.field.displayName': 'Herkese açık ad',
+  'login.field.email': 'E-posta',
+  'login.field.identifier': 'Kullanıcı adı veya e-posta',
+  'login.field.password': 'Şifre',
+  'login.field.username': 'Kullanıcı adı',
+  'login.hero.body':
+    'Parlune ile topluluğuna hızlıca bağlan, sohbetleri takip et ve ses kanallarına kaldığın yerden devam et.',
+  'login.hero.feature.chat.body': 'Mesajlar, bildirimler ve sunucu akışı tek ekranda canlı kalır.',
+  'login.hero.feature.chat.title': 'Anlık sohbet',
+  'login.hero.feature.security.body': 'Hesabın korunur, oturumun kesintisiz şekilde devam eder.',
+  'login.hero.feature.security.title': 'Güvenli giriş',
+  'login.hero.feature.voice.body':
+    'Ses kanallarına katıl, cihazlarını ayarla ve ekibinle hemen konuşmaya başla.',
+  'login.hero.feature.voice.title': 'Hazır ses deneyimi',
+  'login.hero.product': 'Topluluk ve ses platformu',
+  'login.hero.title':
+    'Sunucularını, arkadaşlarını ve ses odalarını tek bir masaüstü uygulamasında topla.',
+  'login.legal.loading': 'Sözleşmeler yükleniyor...',
+  'login.legal.open': 'Metni aç',
+  'login.legal.subtitle': 'Hesabını oluşturmak için güncel sözleşmeleri oku ve kabul et.',
+  'login.legal.title': 'Sözleşmeler',
+  'login.legal.version': 'Sürüm: {value}',
+  'login.mode.register': 'Hesap oluştur',
+  'login.mode.welcomeBack': 'Tekrar hoş geldin',
+  'login.placeholder.displayName': 'Ahmet',
+  'login.placeholder.email': 'ahmet@example.com',
+  'login.placeholder.identifier': 'kullaniciadi veya ahmet@example.com',
+  'login.placeholder.passwordLogin': 'Şifreni gir',
+  'login.placeholder.passwordRegister': 'En az 8 karakter',
+  'login.placeholder.username': 'ahmet_oyunda',
+  'login.submit.loading': 'Devam ediliyor...',
+  'login.submit.login': 'Giriş yap',
+  'login.submit.register': 'Hesabı oluştur',
+  'login.subtitle.login':
+    'Kullanıcı adın veya e-posta adresinle giriş yap, sohbetler seni bekliyor.',
+  'login.subtitle.register': 'Kullanıcı adını belirle, profilini oluştur ve topluluğuna bağlan.',
+  'login.switch.loginAction': 'Giriş yap',
+  'login.switch.loginPrefix': 'Zaten bir hesabın var mı? ',
+  'login.switch.registerAction': 'Kayıt ol',
+  'login.switch.registerPrefix': 'Henüz hesabın yok mu? ',
+  'login.title.login': 'Sohbete geri dön',
+  'login.title.register': 'Parlune hesabını oluştur',
+  'login.usernameHint': 'Sadece küçük İngilizce harfler, rakamlar ve .-_ kullanabilirsin.',
+} satisfies DictionaryPart;
