@@ -1,3 +1,30 @@
+import { count } from '../entryValues';
 import type { DictionaryPart } from '../types';
 
-export const common = {} satisfies DictionaryPart;
+export const common = {
+  'common.add': 'Add',
+  'common.botBadge': 'Bot',
+  'common.cancel': 'Cancel',
+  'common.close': 'Close',
+  'common.create': 'Create',
+  'common.creating': 'Creating...',
+  'common.default': 'Default',
+  'common.delete': 'Delete',
+  'common.deleting': 'Deleting...',
+  'common.download': 'Download',
+  'common.loadMore': 'Load more',
+  'common.loading': 'Loading...',
+  'common.membersCount': (v) => `${count(v.count)} members`,
+  'common.none': 'None',
+  'common.open': 'Open',
+  'common.peopleCount': (v) => `${count(v.count)} people`,
+  'common.permissions': 'Permissions',
+  'common.processing': 'Processing...',
+  'common.retry': 'Retry',
+  'common.save': 'Save',
+  'common.search': 'Search',
+  'common.settings': 'Settings',
+  'common.system': 'System',
+  'common.unknown': 'Unknown',
+  'common.updatedAt': 'Updated {value}',
+} satisfies DictionaryPart;

@@ -1,3 +1,30 @@
+import { count } from '../entryValues';
 import type { DictionaryPart } from '../types';
 
-export const common = {} satisfies DictionaryPart;
+export const common = {
+  'common.add': 'Ekle',
+  'common.botBadge': 'Bot',
+  'common.cancel': 'İptal',
+  'common.close': 'Kapat',
+  'common.create': 'Oluştur',
+  'common.creating': 'Oluşturuluyor...',
+  'common.default': 'Varsayılan',
+  'common.delete': 'Sil',
+  'common.deleting': 'Siliniyor...',
+  'common.download': 'İndir',
+  'common.loadMore': 'Daha fazla yükle',
+  'common.loading': 'Yükleniyor...',
+  'common.membersCount': (v) => `${count(v.count)} üye`,
+  'common.none': 'Yok',
+  'common.open': 'Aç',
+  'common.peopleCount': (v) => `${count(v.count)} kişi`,
+  'common.permissions': 'İzinler',
+  'common.processing': 'İşleniyor...',
+  'common.retry': 'Yeniden dene',
+  'common.save': 'Kaydet',
+  'common.search': 'Ara',
+  'common.settings': 'Ayarlar',
+  'common.system': 'Sistem',
+  'common.unknown': 'Bilinmiyor',
+  'common.updatedAt': 'Güncellendi: {value}',
+} satisfies DictionaryPart;

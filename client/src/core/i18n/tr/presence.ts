@@ -1,3 +1,9 @@
 import type { DictionaryPart } from '../types';
 
-export const presence = {} satisfies DictionaryPart;
+export const presence = {
+  'presence.dnd': 'Meşgul',
+  'presence.idle': 'Dışarıda',
+  'presence.offline': 'Çevrim dışı',
+  'presence.online': 'Çevrim içi',
+  'presence.error.updateFailed': 'Durum güncellenemedi.',
+} satisfies DictionaryPart;
