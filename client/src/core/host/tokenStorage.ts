@@ -4,8 +4,8 @@ import { hasHostBridge, invokeHost } from './bridge';
 import { parseTokenPair } from './payloads';
 import type { TokenPair } from './types';
 
-export const ACCESS_TOKEN_KEY = 'parlune.accessToken';
-export const REFRESH_TOKEN_KEY = 'parlune.refreshToken';
+export const ACCESS_TOKEN_KEY = 'accessToken';
+export const REFRESH_TOKEN_KEY = 'refreshToken';
 
 function browserStorage(): Storage | null {
   try {
