@@ -1,3 +1,122 @@
 import type { DictionaryPart } from '../types';
 
-export const errors = {} satisfies DictionaryPart;
+export const errors = {
+  'errors.api.auth.authentication_required': 'Devam etmek için giriş yapman gerekiyor.',
+  'errors.api.auth.credential_required': 'Kullanıcı adını veya e-postanı ve şifreni gir.',
+  'errors.api.auth.email_invalid': 'Geçerli bir e-posta adresi gir.',
+  'errors.api.auth.email_taken': 'Bu e-posta adresi zaten kullanılıyor.',
+  'errors.api.auth.handoff_code_invalid':
+    'Bu giriş bağlantısı geçersiz veya süresi dolmuş. Tarayıcıdan yeniden giriş yap.',
+  'errors.api.auth.handoff_code_required': 'Bu giriş bağlantısında kod yok.',
+  'errors.api.auth.invalid_credentials': 'Kullanıcı adı veya şifre hatalı.',
+  'errors.api.auth.legal_documents_required':
+    'Devam etmek için güncel sözleşmelerin hepsini kabul etmelisin.',
+  'errors.api.auth.platform_banned': 'Bu hesap platform genelinde kısıtlandı.',
+  'errors.api.auth.refresh_bot_unsupported': 'Bot hesapları oturum yenileyemez.',
+  'errors.api.auth.refresh_token_invalid': 'Oturumunun süresi doldu. Lütfen yeniden giriş yap.',
+  'errors.api.auth.session_user_unavailable': 'Bu oturumun hesabı artık kullanılamıyor.',
+  'errors.api.auth.username_invalid':
+    'Kullanıcı adı 3-32 karakter olmalı; yalnızca küçük İngilizce harfler, rakamlar ve .-_ kullanabilirsin.',
+  'errors.api.auth.username_taken': 'Bu kullanıcı adı zaten alınmış.',
+  'errors.api.common.rate_limited':
+    'Çok hızlı gidiyorsun. {retryAfterSeconds} saniye sonra tekrar dene.',
+  'errors.api.invites.already_member': 'Zaten bu sunucunun üyesisin.',
+  'errors.api.invites.current_user_unavailable':
+    'Hesabın şu anda kullanılamıyor. Lütfen yeniden giriş yap.',
+  'errors.api.invites.direct_message_blocked': 'Bu kullanıcıya davet gönderemezsin.',
+  'errors.api.invites.direct_message_disabled':
+    'Bu kullanıcı yalnızca arkadaşlarından direkt mesaj kabul ediyor.',
+  'errors.api.invites.expired': 'Bu davetin süresi dolmuş.',
+  'errors.api.invites.expiry_invalid': 'Davet süresi geçersiz.',
+  'errors.api.invites.max_uses_exceeded': 'Bu davet artık kullanılamaz.',
+  'errors.api.invites.max_uses_invalid': 'En fazla kullanım sayısı geçersiz.',
+  'errors.api.invites.not_found': 'Davet bulunamadı.',
+  'errors.api.invites.server_banned': 'Bu sunucuya katılmana izin verilmiyor.',
+  'errors.api.invites.server_not_found': 'Bu davetin sunucusu bulunamadı.',
+  'errors.api.invites.target_already_member': 'Bu kullanıcı zaten sunucunun üyesi.',
+  'errors.api.invites.target_user_invalid': 'Bu kullanıcıyı davet edemezsin.',
+  'errors.api.invites.target_user_not_found': 'Davet edilecek kullanıcı bulunamadı.',
+  'errors.api.messages.attachment_duplicate': 'Aynı dosya birden fazla kez eklendi.',
+  'errors.api.messages.attachment_file_name_invalid': 'Dosya adı geçersiz.',
+  'errors.api.messages.attachment_limit_exceeded':
+    'Ek sınırına ulaşıldı. Bazı dosyaları kaldırıp tekrar dene.',
+  'errors.api.messages.attachment_rate_limited':
+    'Çok hızlı dosya yüklüyorsun. Biraz sonra tekrar dene.',
+  'errors.api.messages.attachment_storage_unavailable':
+    'Dosya depolama şu anda kullanılamıyor. Daha sonra tekrar dene.',
+  'errors.api.messages.attachment_upload_invalid':
+    'Dosya yüklemesi doğrulanamadı. Dosyayı yeniden yükle.',
+  'errors.api.messages.command_format_invalid': 'Komut doğru biçimde yazılmamış.',
+  'errors.api.messages.command_name_mismatch': 'Komut adı seçilen komutla eşleşmiyor.',
+  'errors.api.messages.command_selection_required': 'Listeden bir komut seç.',
+  'errors.api.messages.command_target_not_found': 'Komutun hedefi bulunamadı.',
+  'errors.api.messages.command_target_required': 'Bu komut için bir hedef gerekiyor.',
+  'errors.api.messages.command_validation_failed': 'Komut girdisi geçersiz.',
+  'errors.api.messages.content_invalid': 'Mesaj içeriği geçersiz.',
+  'errors.api.messages.content_required': 'Bir mesaj yaz ya da dosya ekle.',
+  'errors.api.messages.direct_message_blocked': 'Bu kullanıcıya mesaj gönderemezsin.',
+  'errors.api.messages.forward_source_forbidden': 'Bu mesajı iletemezsin.',
+  'errors.api.messages.forward_target_forbidden': 'Seçilen kanallardan birine mesaj gönderemezsin.',
+  'errors.api.messages.forward_target_limit': 'Bir mesaj en fazla 5 kanala iletilebilir.',
+  'errors.api.messages.forward_target_type_invalid':
+    'Mesajlar yalnızca metin kanallarına iletilebilir.',
+  'errors.api.messages.forward_targets_required': 'En az bir kanal seç.',
+  'errors.api.messages.message_not_found': 'Mesaj bulunamadı.',
+  'errors.api.messages.operation_forbidden': 'Bunu yapmaya iznin yok.',
+  'errors.api.messages.poll_closed': 'Bu anket kapandı.',
+  'errors.api.messages.poll_invalid': 'Anket geçersiz. Bir soru ve 2-8 farklı seçenek ekle.',
+  'errors.api.messages.poll_not_found': 'Anket bulunamadı.',
+  'errors.api.messages.poll_option_invalid': 'Bu seçenek ankette yok.',
+  'errors.api.messages.poll_with_attachment_unsupported': 'Ankete dosya eklenemez.',
+  'errors.api.messages.rate_limited':
+    'Çok hızlı mesaj gönderiyorsun. {retryAfterSeconds} saniye sonra tekrar dene.',
+  'errors.api.messages.read_state_update_failed': 'Okunma durumu güncellenemedi.',
+  'errors.api.messages.reply_target_not_found': 'Yanıtladığın mesaj bulunamadı.',
+  'errors.api.messages.report_already_exists': 'Bu mesajı zaten bildirdin.',
+  'errors.api.messages.report_reason_too_long': 'Bildirme nedeni en fazla 500 karakter olabilir.',
+  'errors.api.messages.request_invalid': 'İstek geçersiz.',
+  'errors.api.messages.search_query_too_short': 'Arama metni çok kısa.',
+  'errors.api.messages.self_report_forbidden': 'Kendi mesajını bildiremezsin.',
+  'errors.api.messages.send_blocked': 'Mesaj gönderme yetkin kısıtlandı.',
+  'errors.api.messages.slash_command_ambiguous':
+    'Bu ada sahip birden fazla komut var. Listeden birini seç.',
+  'errors.api.messages.slash_command_attachment_unsupported': 'Komutlar dosya ekiyle gönderilemez.',
+  'errors.api.messages.slowmode_invalid': 'Yavaş mod değeri geçersiz.',
+  'errors.api.messages.slowmode_rate_limited':
+    'Yavaş mod aktif. {retryAfterSeconds} saniye sonra tekrar dene.',
+  'errors.api.messages.user_unavailable': 'Bu kullanıcıya ulaşılamıyor.',
+  'errors.api.moderation.member_list_cursor_invalid':
+    'Üye listesi devam ettirilemedi. Listeyi yenileyip tekrar dene.',
+  'errors.api.moderation.member_not_found': 'Bu üye sunucuda bulunamadı.',
+  'errors.api.moderation.move_target_channel_invalid':
+    'Üyeler yalnızca bir ses kanalına taşınabilir.',
+  'errors.api.moderation.move_target_channel_not_found': 'Hedef ses kanalı bulunamadı.',
+  'errors.api.moderation.move_target_member_not_in_voice': 'Bu üye bir ses kanalında değil.',
+  'errors.api.moderation.owner_cannot_leave': 'Sunucu sahibi sunucudan ayrılamaz.',
+  'errors.api.moderation.server_media_invalid': 'Bu görsel sunucu için kullanılamaz.',
+  'errors.api.moderation.server_name_required': 'Bir sunucu adı gir.',
+  'errors.api.moderation.server_not_found': 'Sunucu bulunamadı.',
+  'errors.api.moderation.timeout_duration_invalid': 'Geçerli bir zaman aşımı süresi seç.',
+  'errors.api.reaction_roles.binding_exists': 'Bu emoji için zaten bir tepki rolü var.',
+  'errors.api.reaction_roles.channel_invalid': 'Kanal bu sunucuya ait değil.',
+  'errors.api.reaction_roles.emoji_key_invalid': 'Emoji anahtarı geçersiz.',
+  'errors.api.reaction_roles.message_invalid': 'Mesaj bu kanalda bulunamadı.',
+  'errors.api.reaction_roles.role_invalid': 'Rol bulunamadı veya kullanılamıyor.',
+  'errors.api.server.vanity_invalid_format':
+    'Özel davet kodu yalnızca harf, rakam, tire ve alt çizgi içerebilir.',
+  'errors.api.server.vanity_invalid_length': 'Özel davet kodu 3-32 karakter olmalı.',
+  'errors.api.server.vanity_reserved': 'Bu özel davet kodu ayrılmış.',
+  'errors.api.server.vanity_taken': 'Bu özel davet kodu zaten alınmış.',
+  'errors.api.voice.channel_not_found': 'Ses kanalı bulunamadı.',
+  'errors.api.voice.channel_type_invalid': 'Bu bir ses kanalı değil.',
+  'errors.api.voice.conversation_call_blocked': 'Bu sohbette arama başlatamazsın.',
+  'errors.api.voice.conversation_not_found': 'Sohbet bulunamadı.',
+  'errors.api.voice.conversation_participant_unavailable':
+    'Bu sohbetteki bir üye arama için uygun değil.',
+  'errors.api.voice.join_blocked_by_timeout':
+    'Zaman aşımındasın; şu anda ses kanallarına katılamazsın.',
+  'errors.api.voice.user_unavailable': 'Bu kullanıcıya ulaşılamıyor.',
+  'errors.common.network': 'Sunucuya ulaşılamadı. Bağlantını kontrol edip tekrar dene.',
+  'errors.common.resource_not_found': 'İstenen kayıt bulunamadı.',
+  'errors.common.unexpected': 'Beklenmeyen bir hata oluştu.',
+} satisfies DictionaryPart;
