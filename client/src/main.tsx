@@ -1,5 +1,6 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { mirrorLanguageOnDocument } from './core/i18n';
 import { App } from './core/shell/App';
 import './core/ui/tokens.css';
 import './core/ui/base.css';
@@ -7,6 +8,7 @@ import './core/ui/base.css';
 const container = document.getElementById('root');
 if (!container) throw new Error('[app] the page has no #root element');
 
+mirrorLanguageOnDocument();
 createRoot(container).render(
   <StrictMode>
     <App />

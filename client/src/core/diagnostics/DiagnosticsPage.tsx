@@ -9,6 +9,7 @@ import { AutostartSection } from './sections/AutostartSection';
 import { CredentialsSection } from './sections/CredentialsSection';
 import { DeepLinkSection } from './sections/DeepLinkSection';
 import { DownloadSection } from './sections/DownloadSection';
+import { LanguageSection } from './sections/LanguageSection';
 import { LinkSection } from './sections/LinkSection';
 import { NotificationSection } from './sections/NotificationSection';
 import { RuntimeSection } from './sections/RuntimeSection';
@@ -47,6 +48,7 @@ export function DiagnosticsPage({ windowState, windowEvents }: DiagnosticsPagePr
       </header>
       <div className="diagnostics__grid">
         <RuntimeSection />
+        <LanguageSection />
         <UpdateSection />
         <WindowSection state={windowState} events={windowEvents} />
         <TraySection />

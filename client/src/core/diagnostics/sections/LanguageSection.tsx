@@ -1,0 +1,52 @@
+import { Type } from 'lucide-react';
+import { useState } from 'react';
+import { getLanguagePreference, setLanguagePreference, useTranslation } from '../../i18n';
+import type { LanguagePreference } from '../../i18n';
+import { LanguageSettings } from '../../i18n/LanguageSettings';
+import { Card } from '../../ui/Card';
+
+const MINUTE = 60_000;
+
+// The language choice and a sample of every formatter, so both languages can be tried in place.
+export function LanguageSection() {
+  const [preference, setPreference] = useState<LanguagePreference>(getLanguagePreference);
+  const translator = useTranslation();
+  const { t } = translator;
+  const [now] = useState(Date.now);
+  const choose = (next: LanguagePreference) => {
+    setPreference(next);
+    setLanguagePreference(next);
+  };
+  const rows: [label: string, value: string, testId: string][] = [
+    ['Active language', translator.language, 'out-language-active'],
+    ['Typing', t('typing.two', { first: 'Ada', second: 'Mert' }), 'out-language-typing'],
+    ['Members', t('common.membersCount', { count: 1542 }), 'out-language-members'],
+    ['Slow mode', t('channelSidebar.modal.slowmodeLabel'), 'out-language-slowmode'],
+    ['Date', translator.formatDate(now), 'out-language-date'],
+    ['Date and time', translator.formatDateTime(now), 'out-language-datetime'],
+    ['90 s ago', translator.formatRelativeTime(now - 1.5 * MINUTE, now), 'out-language-relative'],
+    ['Number', translator.formatNumber(1234567.891), 'out-language-number'],
+    ['Lower-case "IŞIK"', translator.lowerCase('IŞIK'), 'out-language-lower'],
+  ];
+  return (
+    <>
+      <LanguageSettings preference={preference} onPreferenceChange={choose} />
+      <Card
+        title="Formatting"
+        description="Texts and formats in the active language."
+        icon={<Type size={18} strokeWidth={1.75} />}
+      >
+        <dl className="facts">
+          {rows.map(([label, value, testId]) => (
+            <div className="facts__row" key={testId}>
+              <dt>{label}</dt>
+              <dd>
+                <output data-testid={testId}>{value}</output>
+              </dd>
+            </div>
+          ))}
+        </dl>
+      </Card>
+    </>
+  );
+}
