@@ -1,33 +1,17 @@
 import { act } from 'react';
-import { createRoot } from 'react-dom/client';
-import type { Root } from 'react-dom/client';
-import { afterEach, beforeAll, expect, it, vi } from 'vitest';
+import type { ReactElement } from 'react';
+import { afterEach, expect, it, vi } from 'vitest';
+import { mountInDocument, unmountAll } from '../testing/reactRoot.testkit';
 import { getLanguagePreference, setLanguagePreference } from './language';
 import { LanguageSettings } from './LanguageSettings';
 import { useTranslation } from './useTranslation';
 
-let root: Root | null = null;
-let container: HTMLDivElement | null = null;
-
-beforeAll(() => {
-  (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-});
-
 afterEach(() => {
-  act(() => root?.unmount());
-  container?.remove();
-  root = container = null;
+  unmountAll();
   setLanguagePreference('system');
 });
 
-function mount(element: React.ReactElement) {
-  container = document.createElement('div');
-  document.body.appendChild(container);
-  const created = createRoot(container);
-  root = created;
-  act(() => created.render(element));
-  return container;
-}
+const mount = (element: ReactElement) => mountInDocument(element);
 
 function Sample() {
   const { t, formatDate } = useTranslation();
@@ -38,21 +22,21 @@ function Sample() {
   );
 }
 
-it('redraws open views at once when the language changes, dates included', () => {
+it('redraws open views at once when the language changes, dates included', async () => {
   setLanguagePreference('en');
-  const view = mount(<Sample />);
+  const view = await mount(<Sample />);
   expect(view.textContent).toBe('Retry · March 04, 2026');
   act(() => setLanguagePreference('tr'));
   expect(view.textContent).toBe('Yeniden dene · 04 Mart 2026');
 });
 
-it('redraws when the system language changes under the system preference', () => {
+it('redraws when the system language changes under the system preference', async () => {
   vi.spyOn(navigator, 'language', 'get').mockReturnValue('en-GB');
   act(() => {
     window.dispatchEvent(new Event('languagechange'));
   });
   setLanguagePreference('system');
-  const view = mount(<Sample />);
+  const view = await mount(<Sample />);
   expect(view.textContent).toContain('Retry');
   vi.spyOn(navigator, 'language', 'get').mockReturnValue('de-DE');
   act(() => {
@@ -61,12 +45,12 @@ it('redraws when the system language changes under the system preference', () =>
   expect(view.textContent).toContain('Yeniden dene');
 });
 
-it('offers system, Turkish and English in that order and reports the choice', () => {
+it('offers system, Turkish and English in that order and reports the choice', async () => {
   setLanguagePreference('en');
   const choose = vi.fn((choice: Parameters<typeof setLanguagePreference>[0]) => {
     setLanguagePreference(choice);
   });
-  const view = mount(<LanguageSettings preference="en" onPreferenceChange={choose} />);
+  const view = await mount(<LanguageSettings preference="en" onPreferenceChange={choose} />);
   const select = view.querySelector('select')!;
   expect([...select.options].map((option) => [option.value, option.text])).toEqual([
     ['system', 'System default'],

@@ -1,35 +1,16 @@
 import { act } from 'react';
-import { createRoot } from 'react-dom/client';
-import type { Root } from 'react-dom/client';
-import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { flushPromises, installDesktopHost, removeDesktopHost } from '../host/fakeBridge.testkit';
+import { mountInDocument, unmountAll } from '../testing/reactRoot.testkit';
 import { App } from './App';
 
-let root: Root | null = null;
-let container: HTMLDivElement | null = null;
-
-beforeAll(() => {
-  (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
-});
-
 afterEach(() => {
-  act(() => root?.unmount());
-  container?.remove();
-  root = null;
-  container = null;
+  unmountAll();
   removeDesktopHost();
 });
 
-async function mount() {
-  container = document.createElement('div');
-  document.body.appendChild(container);
-  const created = createRoot(container);
-  root = created;
-  await act(async () => {
-    created.render(<App />);
-    await flushPromises();
-  });
-  return container;
+function mount() {
+  return mountInDocument(<App />, flushPromises);
 }
 
 const byTestId = (scope: ParentNode, id: string) => {

@@ -4,6 +4,8 @@ import { getLanguagePreference, setLanguagePreference, useTranslation } from '..
 import type { LanguagePreference } from '../../i18n';
 import { LanguageSettings } from '../../i18n/LanguageSettings';
 import { Card } from '../../ui/Card';
+import { FactsList } from '../FactsList';
+import type { Fact } from '../FactsList';
 
 const MINUTE = 60_000;
 
@@ -17,7 +19,7 @@ export function LanguageSection() {
     setPreference(next);
     setLanguagePreference(next);
   };
-  const rows: [label: string, value: string, testId: string][] = [
+  const rows: Fact[] = [
     ['Active language', translator.language, 'out-language-active'],
     ['Typing', t('typing.two', { first: 'Ada', second: 'Mert' }), 'out-language-typing'],
     ['Members', t('common.membersCount', { count: 1542 }), 'out-language-members'],
@@ -36,16 +38,7 @@ export function LanguageSection() {
         description="Texts and formats in the active language."
         icon={<Type size={18} strokeWidth={1.75} />}
       >
-        <dl className="facts">
-          {rows.map(([label, value, testId]) => (
-            <div className="facts__row" key={testId}>
-              <dt>{label}</dt>
-              <dd>
-                <output data-testid={testId}>{value}</output>
-              </dd>
-            </div>
-          ))}
-        </dl>
+        <FactsList rows={rows} />
       </Card>
     </>
   );
