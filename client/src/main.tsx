@@ -2,6 +2,10 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { mirrorLanguageOnDocument } from './core/i18n';
 import { App } from './core/shell/App';
+// Loaded before the first render: the stored settings pick the interface language, and sign-out must
+// be able to reset every store.
+import './core/stores/settingsStore';
+import './core/stores/sessionBinding';
 import './core/ui/tokens.css';
 import './core/ui/base.css';
 

@@ -1,8 +1,8 @@
 import { Type } from 'lucide-react';
 import { useState } from 'react';
-import { getLanguagePreference, setLanguagePreference, useTranslation } from '../../i18n';
-import type { LanguagePreference } from '../../i18n';
+import { useTranslation } from '../../i18n';
 import { LanguageSettings } from '../../i18n/LanguageSettings';
+import { useSettingsStore } from '../../stores/settingsStore';
 import { Card } from '../../ui/Card';
 import { FactsList } from '../FactsList';
 import type { Fact } from '../FactsList';
@@ -11,14 +11,11 @@ const MINUTE = 60_000;
 
 // The language choice and a sample of every formatter, so both languages can be tried in place.
 export function LanguageSection() {
-  const [preference, setPreference] = useState<LanguagePreference>(getLanguagePreference);
+  const preference = useSettingsStore((state) => state.localePreference);
+  const choose = useSettingsStore((state) => state.setLocalePreference);
   const translator = useTranslation();
   const { t } = translator;
   const [now] = useState(Date.now);
-  const choose = (next: LanguagePreference) => {
-    setPreference(next);
-    setLanguagePreference(next);
-  };
   const rows: Fact[] = [
     ['Active language', translator.language, 'out-language-active'],
     ['Typing', t('typing.two', { first: 'Ada', second: 'Mert' }), 'out-language-typing'],
