@@ -1,7 +1,8 @@
 // Renewing the token pair. At most one refresh runs at a time: every caller that needs one while it
 // runs waits for the same answer, and one hub restart serves all who asked for it.
-import axios from 'axios';
+import axios, { isAxiosError } from 'axios';
 import { apiUrl } from '../api/config';
+import { isJsonObject } from '../records';
 import type { AuthResponse } from '../records';
 import { useAuthStore } from '../stores/authStore';
 import { sessionHooks } from './sessionHooks';
@@ -30,6 +31,15 @@ function readAuthResponse(data: unknown): AuthResponse | null {
   return { user: parsedUser, accessToken: accessToken.trim(), refreshToken: refreshToken.trim() };
 }
 
+// Never the error itself: its request config holds the refresh token.
+function failureSummary(error: unknown): string {
+  if (!isAxiosError(error)) return error instanceof Error ? error.message : 'unknown failure';
+  if (!error.response) return `no answer (${error.code ?? 'network'})`;
+  const data: unknown = error.response.data;
+  const code = isJsonObject(data) && typeof data.code === 'string' ? ` ${data.code}` : '';
+  return `status ${String(error.response.status)}${code}`;
+}
+
 function restartRealtime(): void {
   // Not awaited: the hub's start asks for a valid token itself, and must not wait on this refresh.
   sessionHooks.restartRealtime().catch((error: unknown) => {
@@ -37,8 +47,7 @@ function restartRealtime(): void {
   });
 }
 
-async function runRefresh(refreshToken: string): Promise<AuthResponse | null> {
-  const generation = storedSessionGeneration();
+async function runRefresh(refreshToken: string, generation: number): Promise<AuthResponse | null> {
   try {
     const response = await bareClient.post<unknown>(apiUrl('/auth/refresh'), {
       token: refreshToken,
@@ -54,13 +63,13 @@ async function runRefresh(refreshToken: string): Promise<AuthResponse | null> {
     return answer;
   } catch (error) {
     restartRequested = false;
-    console.warn('[app] session refresh failed', error);
+    console.warn(`[app] session refresh failed: ${failureSummary(error)}`);
     return null;
   }
 }
 
-function startRefresh(refreshToken: string): Promise<AuthResponse | null> {
-  const task = runRefresh(refreshToken).finally(() => {
+function startRefresh(refreshToken: string, generation: number): Promise<AuthResponse | null> {
+  const task = runRefresh(refreshToken, generation).finally(() => {
     if (running === task) running = null;
   });
   running = task;
@@ -68,10 +77,12 @@ function startRefresh(refreshToken: string): Promise<AuthResponse | null> {
 }
 
 export async function refreshSession(options: RefreshOptions = {}): Promise<AuthResponse | null> {
+  // The session this refresh is for: the one stored when it was asked for.
+  const generation = storedSessionGeneration();
   const { refreshToken } = await loadStoredTokens();
   if (!refreshToken) return null;
   if (options.restartRealtime) restartRequested = true;
-  return running ?? startRefresh(refreshToken);
+  return running ?? startRefresh(refreshToken, generation);
 }
 
 /** Forget a running refresh and the restart wish (tests). */
