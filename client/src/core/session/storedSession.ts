@@ -14,6 +14,8 @@ export interface StoredTokens {
 }
 
 let cached: StoredTokens | null = null;
+// Counts clears, so work that started before a sign-out can tell that its session is gone.
+let clearCount = 0;
 
 function cleaned(value: string | null | undefined): string | null {
   const trimmed = value?.trim() ?? '';
@@ -60,6 +62,7 @@ export async function storeSession(answer: AuthResponse): Promise<void> {
 
 /** Removes the token pair, the user and the voice resume record. */
 export async function clearStoredSession(): Promise<void> {
+  clearCount += 1;
   cached = { accessToken: null, refreshToken: null };
   localStore()?.removeItem(USER_KEY);
   try {
@@ -73,4 +76,9 @@ export async function clearStoredSession(): Promise<void> {
 /** Forget the in-memory copy (tests, and a page whose storage changed underneath). */
 export function forgetCachedTokens(): void {
   cached = null;
+}
+
+/** Changes whenever the stored session is cleared. */
+export function storedSessionGeneration(): number {
+  return clearCount;
 }

@@ -2,12 +2,12 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import type { NotificationRecord } from '../records';
 import { aNotification, ids } from './fixtures.testkit';
 import {
-  normalizeChannelTagCounts,
-  normalizeCountsSnapshot,
-  normalizeNotification,
-  normalizeNotificationList,
   notificationCategory,
-} from './notificationNormalize';
+  readChannelTagCounts,
+  readCountsSnapshot,
+  readNotification,
+  readNotificationList,
+} from '../api/notificationAnswers';
 import { useNotificationStore } from './notificationStore';
 
 beforeEach(() => {
@@ -160,7 +160,7 @@ describe('normalising the wire form', () => {
   });
 
   it('copies the fields, flattens the actor and takes the body as preview', () => {
-    const record = normalizeNotification({
+    const record = readNotification({
       id: 'n1',
       type: 'reply_received',
       channelId: 'c1',
@@ -188,10 +188,10 @@ describe('normalising the wire form', () => {
 
   it('reads lists in both shapes and drops entries without an id', () => {
     const wire = [{ id: 'n1', type: 'x', isRead: true, createdAt: 't' }, { type: 'x' }, null, 'n'];
-    expect(ids(normalizeNotificationList(wire))).toEqual(['n1']);
-    expect(ids(normalizeNotificationList({ notifications: wire }))).toEqual(['n1']);
-    expect(normalizeNotificationList({ items: wire })).toEqual([]);
-    expect(normalizeNotificationList('nothing')).toEqual([]);
+    expect(ids(readNotificationList(wire))).toEqual(['n1']);
+    expect(ids(readNotificationList({ notifications: wire }))).toEqual(['n1']);
+    expect(readNotificationList({ items: wire })).toEqual([]);
+    expect(readNotificationList('nothing')).toEqual([]);
   });
 
   const counts: [string, unknown, Record<string, number>][] = [
@@ -210,11 +210,11 @@ describe('normalising the wire form', () => {
     ['nothing', null, {}],
   ];
   it.each(counts)('tag counts from %s', (_, answer, expected) => {
-    expect(normalizeChannelTagCounts(answer)).toEqual(expected);
+    expect(readChannelTagCounts(answer)).toEqual(expected);
   });
 
   it('reads a counts event, with a non-number total as zero', () => {
-    expect(normalizeCountsSnapshot({ unreadCount: '7', channelTagCounts: { c1: 1 } })).toEqual({
+    expect(readCountsSnapshot({ unreadCount: '7', channelTagCounts: { c1: 1 } })).toEqual({
       unreadCount: 0,
       channelTagCounts: { c1: 1 },
     });
