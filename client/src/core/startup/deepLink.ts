@@ -1,0 +1,61 @@
+/** What a "parlune:" link asks for: a handed-over sign-in, an invite, or both. */
+export interface DeepLinkTarget {
+  handoffCode: string | null;
+  inviteCode: string | null;
+}
+
+function code(value: string | null): string | null {
+  const trimmed = value?.trim() ?? '';
+  return trimmed === '' ? null : trimmed;
+}
+
+/**
+ * Reads one link: `parlune://auth?code=…&invite=…` or `parlune://invite/<code>`. Anything else,
+ * or a link that carries no code at all, yields null.
+ */
+export function parseDeepLink(text: string): DeepLinkTarget | null {
+  let url: URL;
+  try {
+    url = new URL(text.trim());
+  } catch {
+    return null;
+  }
+  if (url.protocol !== 'parlune:') return null;
+  // Custom schemes keep the host as written; the decision is case-insensitive.
+  const host = url.hostname.toLowerCase();
+  let target: DeepLinkTarget;
+  if (host === 'auth') {
+    target = {
+      handoffCode: code(url.searchParams.get('code')),
+      inviteCode: code(url.searchParams.get('invite')),
+    };
+  } else if (host === 'invite') {
+    target = { handoffCode: null, inviteCode: code(safeDecode(url.pathname.replace(/^\/+/, ''))) };
+  } else {
+    return null;
+  }
+  return target.handoffCode || target.inviteCode ? target : null;
+}
+
+function safeDecode(value: string): string {
+  try {
+    return decodeURIComponent(value);
+  } catch {
+    return value;
+  }
+}
+
+/** The first link of a list that yields a code; the operating system may send several at once. */
+export function firstDeepLinkTarget(urls: readonly string[]): DeepLinkTarget | null {
+  for (const url of urls) {
+    const target = parseDeepLink(url);
+    if (target) return target;
+  }
+  return null;
+}
+
+/** The same two values as query parameters of the page's own address (browser sign-in handoff). */
+export function pageAddressTarget(search: string): DeepLinkTarget {
+  const params = new URLSearchParams(search);
+  return { handoffCode: code(params.get('code')), inviteCode: code(params.get('invite')) };
+}
