@@ -1,6 +1,7 @@
 // A scripted hub connection for unit tests: it records every invocation, fails what a test tells
 // it to, and lets the test drive the library's lifecycle callbacks.
 import { vi } from 'vitest';
+import type { Mock } from 'vitest';
 import type { User } from '../records';
 import { storeTokens, writeStoredUser } from '../session/storedSession';
 import { HubConnectionState } from './hubLink';
@@ -147,11 +148,16 @@ export function resetHubSession(): void {
   });
 }
 
+export type FetchStub = Mock<(url: string, init?: RequestInit) => Promise<Response>>;
+
 /** Answers every fetch with 204 and records method and URL. */
-export function stubFetch(): ReturnType<typeof vi.fn> {
-  const fetchStub = vi.fn((_url: string, _init?: RequestInit) =>
-    Promise.resolve(new Response(null, { status: 204 })),
-  );
+export function stubFetch(): FetchStub {
+  const fetchStub: FetchStub = vi.fn(() => Promise.resolve(new Response(null, { status: 204 })));
   vi.stubGlobal('fetch', fetchStub);
   return fetchStub;
+}
+
+/** The JSON body a recorded request sent. */
+export function sentJson(init: RequestInit | undefined): unknown {
+  return typeof init?.body === 'string' ? (JSON.parse(init.body) as unknown) : undefined;
 }

@@ -9,12 +9,13 @@ import { useRealtimeStore } from '../stores/realtimeStore';
 import { useServerStore } from '../stores/serverStore';
 import {
   resetHubSession,
+  sentJson,
   signedInUser,
   signInLocally,
   stubFetch,
   useFakeHubLinks,
 } from './fakeHubLink.testkit';
-import type { FakeHubLink } from './fakeHubLink.testkit';
+import type { FakeHubLink, FetchStub } from './fakeHubLink.testkit';
 import {
   joinChannel,
   joinConversation,
@@ -33,7 +34,7 @@ vi.mock('../session/refreshSession', () => ({ refreshSession: vi.fn() }));
 const me = signedInUser;
 
 let fake: ReturnType<typeof useFakeHubLinks>;
-let fetchStub: ReturnType<typeof stubFetch>;
+let fetchStub: FetchStub;
 
 function realtime() {
   return useRealtimeStore.getState();
@@ -46,7 +47,7 @@ function ownMemberStatus(): string | undefined {
 function presenceAnnouncements(): unknown[] {
   return fetchStub.mock.calls
     .filter(([url, init]) => url.endsWith('/users/me') && init?.method === 'PATCH')
-    .map(([, init]) => JSON.parse(String(init?.body)) as unknown);
+    .map(([, init]) => sentJson(init));
 }
 
 async function connected(): Promise<FakeHubLink> {

@@ -10,11 +10,18 @@ import { useNotificationStore } from '../../stores/notificationStore';
 import { useServerStore } from '../../stores/serverStore';
 import { useToastStore } from '../../stores/toastStore';
 import { useVoiceStore } from '../../stores/voiceStore';
-import { resetHubSession, signedInUser, signInLocally, stubFetch } from '../fakeHubLink.testkit';
+import {
+  resetHubSession,
+  sentJson,
+  signedInUser,
+  signInLocally,
+  stubFetch,
+} from '../fakeHubLink.testkit';
+import type { FetchStub } from '../fakeHubLink.testkit';
 import { bindRealtimeHooks, realtimeHooks } from '../voiceHooks';
 import { dispatchHubEvent, hubEventHandlers } from './catalogue';
 
-let fetchStub: ReturnType<typeof stubFetch>;
+let fetchStub: FetchStub;
 
 function requests(): string[] {
   return fetchStub.mock.calls.map(
@@ -60,7 +67,9 @@ describe('NewMessage', () => {
   });
 
   it('gives a message without lists empty ones', () => {
-    const { attachments: _a, reactions: _r, ...bare } = aMessage({ id: 'm1' });
+    const bare: Record<string, unknown> = { ...aMessage({ id: 'm1' }) };
+    delete bare.attachments;
+    delete bare.reactions;
     dispatchHubEvent('NewMessage', bare);
     expect(useChannelMessageStore.getState().messages.c1?.[0]?.reactions).toEqual([]);
   });
@@ -177,7 +186,7 @@ describe('NotificationCreated', () => {
     await vi.waitFor(() => {
       expect(requests()).toEqual(['POST /api/notifications/read']);
     });
-    expect(JSON.parse(String(fetchStub.mock.calls[0]?.[1]?.body))).toEqual({
+    expect(sentJson(fetchStub.mock.calls[0]?.[1])).toEqual({
       notificationIds: ['n1'],
     });
     expect(useNotificationStore.getState().notifications).toEqual([]);
