@@ -6,6 +6,7 @@ import { App } from './core/shell/App';
 // be able to reset every store.
 import './core/stores/settingsStore';
 import './core/stores/sessionBinding';
+import './core/realtime/sessionBinding';
 import './core/ui/tokens.css';
 import './core/ui/base.css';
 

@@ -1,0 +1,62 @@
+// Reloads that hub events start in the background. A failure, an error status or an answer of the
+// wrong shape leaves the stores as they were.
+import { apiUrl } from '../api/config';
+import { conversationApi } from '../api/conversationApi';
+import { path } from '../api/http';
+import { isJsonArray, isJsonObject } from '../records';
+import type { ConversationSummary, FriendsOverview } from '../records';
+import { authorizedFetch } from '../session/authorizedFetch';
+import { useConversationStore } from './conversationStore';
+import { useFriendsStore } from './friendsStore';
+import { voiceParticipantFromEntry } from './voiceParticipants';
+import { useVoiceStore } from './voiceStore';
+
+const OVERVIEW_LISTS = [
+  'friends',
+  'incomingRequests',
+  'outgoingRequests',
+  'blockedUsers',
+  'blockedByUsers',
+] as const;
+
+export function isFriendsOverview(data: unknown): data is FriendsOverview {
+  return isJsonObject(data) && OVERVIEW_LISTS.every((list) => isJsonArray(data[list]));
+}
+
+export function isConversationSummary(data: unknown): data is ConversationSummary {
+  return isJsonObject(data) && typeof data.id === 'string' && isJsonArray(data.members);
+}
+
+/** The parsed body of a successful answer, or undefined. */
+async function fetchJson(apiPath: string): Promise<unknown> {
+  try {
+    const response = await authorizedFetch(apiUrl(apiPath));
+    if (!response?.ok) return undefined;
+    return (await response.json()) as unknown;
+  } catch (error) {
+    console.warn(`[app] background reload of ${apiPath} failed`, error);
+    return undefined;
+  }
+}
+
+export async function reloadFriendsOverview(): Promise<void> {
+  const data = await fetchJson('/friends');
+  if (isFriendsOverview(data)) useFriendsStore.getState().applyOverview(data);
+}
+
+export async function reloadConversation(conversationId: string): Promise<void> {
+  const data = await fetchJson(path`/conversations/${conversationId}`);
+  if (isConversationSummary(data)) useConversationStore.getState().upsertConversationSummary(data);
+}
+
+/** Who is in the conversation's call now; a failed read keeps the list shown. */
+export async function reloadConversationVoiceParticipants(conversationId: string): Promise<void> {
+  try {
+    const entries = await conversationApi.getVoiceParticipants(conversationId);
+    useVoiceStore.getState().setConversationParticipantsSnapshot([conversationId], {
+      [conversationId]: entries.map(voiceParticipantFromEntry),
+    });
+  } catch (error) {
+    console.warn('[voice] conversation participants reload failed', error);
+  }
+}
