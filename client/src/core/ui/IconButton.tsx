@@ -1,4 +1,4 @@
-import type { ButtonHTMLAttributes, ReactNode } from 'react';
+import type { ButtonHTMLAttributes, MouseEvent, ReactNode } from 'react';
 import { Tooltip } from './Tooltip';
 import type { Placement } from './floating';
 import './IconButton.css';
@@ -33,6 +33,8 @@ export function IconButton({
   tooltip,
   className,
   type = 'button',
+  disabled = false,
+  onClick,
   ...rest
 }: IconButtonProps) {
   const classes = ['icon-btn', `icon-btn--${variant}`, `icon-btn--${size}`, className]
@@ -44,7 +46,19 @@ export function IconButton({
       placement={tooltipPlacement}
       describes={tooltip !== undefined && tooltip !== label}
     >
-      <button {...rest} type={type} className={classes} aria-label={label} aria-pressed={pressed}>
+      {/* Disabled only for assistive technology and clicks: it keeps its focus and its hover, so the
+          tooltip can still say why. */}
+      <button
+        {...rest}
+        type={type}
+        className={classes}
+        aria-label={label}
+        aria-pressed={pressed}
+        aria-disabled={disabled || undefined}
+        onClick={(event: MouseEvent<HTMLButtonElement>) => {
+          if (!disabled) onClick?.(event);
+        }}
+      >
         <span className="icon-btn__icon" aria-hidden="true">
           {icon}
         </span>
