@@ -1,4 +1,4 @@
-import type { ButtonHTMLAttributes, MouseEvent, ReactNode } from 'react';
+import type { ButtonHTMLAttributes, MouseEvent, ReactNode, Ref } from 'react';
 import { Tooltip } from './Tooltip';
 import type { Placement } from './floating';
 import './IconButton.css';
@@ -9,6 +9,7 @@ export interface IconButtonProps extends Omit<
   ButtonHTMLAttributes<HTMLButtonElement>,
   'aria-label' | 'children'
 > {
+  ref?: Ref<HTMLButtonElement>;
   /** The accessible name, also shown as the tooltip. */
   label: string;
   icon: ReactNode;

@@ -24,10 +24,13 @@ function hashOf(text: string): number {
   return hash >>> 0;
 }
 
-/** A two-hue gradient dark enough for light initials on top of it. */
+/**
+ * A two-hue gradient from the cool half of the wheel (teal through violet to rose), calm beside the
+ * deep-water surfaces and dark enough for light initials on top of it.
+ */
 export function gradientFor(id: string): string {
   const hash = hashOf(id);
-  const hue = hash % 360;
-  const turn = 30 + ((hash >>> 9) % 40);
-  return `linear-gradient(135deg, hsl(${hue}, 58%, 42%) 0%, hsl(${(hue + turn) % 360}, 64%, 28%) 100%)`;
+  const hue = 165 + (hash % 175);
+  const turn = 24 + ((hash >>> 9) % 36);
+  return `linear-gradient(135deg, hsl(${hue}, 52%, 44%) 0%, hsl(${(hue + turn) % 360}, 58%, 27%) 100%)`;
 }

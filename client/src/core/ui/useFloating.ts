@@ -12,8 +12,9 @@ function windowSize() {
 }
 
 /**
- * Positions the floating element once it has a size, and again on resize and scroll. Until then it
- * stays invisible, so it never flashes at the corner of the window.
+ * Positions the floating element once it has a size, and again on resize and scroll. The first
+ * placement happens before the browser paints, so the layer never shows at the window's corner; it
+ * is not hidden meanwhile, because a hidden element cannot take the focus a menu gives its first item.
  */
 export function useFloating(
   open: boolean,
@@ -53,7 +54,7 @@ export function useFloating(
   return {
     style: spot
       ? { position: 'fixed', top: spot.top, left: spot.left }
-      : { position: 'fixed', top: 0, left: 0, visibility: 'hidden' },
+      : { position: 'fixed', top: 0, left: 0 },
     placement: spot?.placement ?? placement ?? 'bottom',
   };
 }
