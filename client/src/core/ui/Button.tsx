@@ -1,13 +1,16 @@
-import type { ButtonHTMLAttributes, ReactNode } from 'react';
+import type { ButtonHTMLAttributes, MouseEvent, ReactNode, Ref } from 'react';
+import { Spinner } from './Spinner';
 import './Button.css';
 
 export type ButtonVariant = 'primary' | 'secondary' | 'ghost' | 'danger';
 export type ButtonSize = 'sm' | 'md';
 
 export interface ButtonProps extends ButtonHTMLAttributes<HTMLButtonElement> {
+  ref?: Ref<HTMLButtonElement>;
   variant?: ButtonVariant;
   size?: ButtonSize;
   icon?: ReactNode;
+  /** A request of this button runs: a spinner replaces the icon and presses are ignored. */
   busy?: boolean;
 }
 
@@ -20,6 +23,7 @@ export function Button({
   children,
   type = 'button',
   disabled,
+  onClick,
   ...rest
 }: ButtonProps) {
   const classes = ['btn', `btn--${variant}`, `btn--${size}`, className].filter(Boolean).join(' ');
@@ -30,8 +34,15 @@ export function Button({
       className={classes}
       disabled={disabled}
       aria-busy={busy || undefined}
+      aria-disabled={busy || undefined}
+      onClick={(event: MouseEvent<HTMLButtonElement>) => {
+        // Stays focusable while busy (a disabled button would drop the focus), but does nothing.
+        if (!busy) onClick?.(event);
+      }}
     >
-      {icon ? (
+      {busy ? (
+        <Spinner size="sm" className="btn__icon" />
+      ) : icon ? (
         <span className="btn__icon" aria-hidden="true">
           {icon}
         </span>

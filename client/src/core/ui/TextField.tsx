@@ -6,6 +6,8 @@ export interface TextFieldProps extends Omit<InputHTMLAttributes<HTMLInputElemen
   value: string;
   onValueChange: (value: string) => void;
   hint?: string;
+  /** Why the value was refused; shown under the field in place of the hint. */
+  error?: string;
 }
 
 export function TextField({
@@ -13,6 +15,7 @@ export function TextField({
   value,
   onValueChange,
   hint,
+  error,
   className,
   id,
   ...rest
@@ -20,7 +23,8 @@ export function TextField({
   return (
     <Field label={label} id={id} className={className}>
       {(inputId) => {
-        const hintId = hint ? `${inputId}-hint` : undefined;
+        const note = error ?? hint;
+        const noteId = note ? `${inputId}-note` : undefined;
         return (
           <>
             <input
@@ -28,13 +32,14 @@ export function TextField({
               id={inputId}
               className="field__control"
               value={value}
-              aria-describedby={hintId}
+              aria-describedby={noteId}
+              aria-invalid={error ? true : undefined}
               spellCheck={false}
               onChange={(event) => onValueChange(event.target.value)}
             />
-            {hint ? (
-              <span className="field__hint" id={hintId}>
-                {hint}
+            {note ? (
+              <span className={error ? 'field__error' : 'field__hint'} id={noteId}>
+                {note}
               </span>
             ) : null}
           </>

@@ -60,6 +60,7 @@ export function UploadSection() {
         value={fieldsText}
         onValueChange={setFieldsText}
         rows={3}
+        mono
         data-testid="input-upload-fields"
       />
       <TextField

@@ -1,0 +1,27 @@
+import type { ReactNode } from 'react';
+
+export interface MenuItem {
+  kind?: 'item';
+  id: string;
+  label: string;
+  icon?: ReactNode;
+  /** A short hint on the right, for example a key combination. */
+  hint?: string;
+  /** Drawn in the danger colour: deleting, leaving, banning. */
+  danger?: boolean;
+  disabled?: boolean;
+  /** Set on every item of a pick-one group (presence, sort order): marks the chosen one. */
+  checked?: boolean;
+  onSelect: () => void;
+}
+
+export interface MenuSeparator {
+  kind: 'separator';
+  id: string;
+}
+
+export type MenuEntry = MenuItem | MenuSeparator;
+
+export function isMenuItem(entry: MenuEntry): entry is MenuItem {
+  return entry.kind !== 'separator';
+}
