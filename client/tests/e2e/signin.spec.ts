@@ -32,7 +32,9 @@ test.describe('signing in and out in English', () => {
     await expect(page.getByTestId('legal-dialog')).toContainText('Terms of Service');
     await page.keyboard.press('Escape');
     await expect(page.getByTestId('legal-dialog')).toHaveCount(0);
-    for (const box of await page.locator('input[type=checkbox][data-testid^="signin-legal-"]').all())
+    for (const box of await page
+      .locator('input[type=checkbox][data-testid^="signin-legal-"]')
+      .all())
       await box.check();
     await page.getByTestId('signin-submit').click();
 

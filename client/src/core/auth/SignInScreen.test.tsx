@@ -57,12 +57,13 @@ afterEach(() => {
   forgetCachedTokens();
 });
 
-const byTestId = <T extends HTMLElement = HTMLElement>(scope: ParentNode, id: string): T => {
-  const element = scope.querySelector<T>(`[data-testid="${id}"]`);
+const byTestId = (scope: ParentNode, id: string): HTMLElement => {
+  const element = scope.querySelector<HTMLElement>(`[data-testid="${id}"]`);
   if (!element) throw new Error(`no element with data-testid ${id}`);
   return element;
 };
-const field = (page: ParentNode, name: string) => byTestId<HTMLInputElement>(page, `signin-${name}`);
+const field = (page: ParentNode, name: string) =>
+  byTestId(page, `signin-${name}`) as HTMLInputElement;
 const hintOf = (input: HTMLInputElement) =>
   input.ownerDocument.getElementById(input.getAttribute('aria-describedby') ?? '')?.textContent;
 
@@ -71,7 +72,10 @@ async function fill(page: ParentNode, values: Record<string, string>) {
 }
 
 async function click(element: HTMLElement) {
-  await act(async () => element.click());
+  await act(async () => {
+    element.click();
+    await Promise.resolve();
+  });
   await settle();
 }
 
@@ -122,10 +126,12 @@ describe('sign-in form validation', () => {
     await click(byTestId(page, 'signin-submit'));
 
     const shown = Object.fromEntries(
-      [...page.querySelectorAll<HTMLInputElement>('input[aria-invalid="true"]')].map((input) => [
-        input.dataset.testid?.replace('signin-', ''),
-        hintOf(input),
-      ]),
+      [...page.querySelectorAll<HTMLInputElement>('input[aria-invalid="true"]')].map(
+        (input): [string, string | null | undefined] => [
+          (input.dataset.testid ?? '').replace('signin-', ''),
+          hintOf(input),
+        ],
+      ),
     );
     expect(shown).toEqual(c.errors);
     expect(document.activeElement).toBe(field(page, Object.keys(c.errors)[0] ?? ''));
@@ -172,7 +178,7 @@ describe('switching modes', () => {
     await typeInto(field(page, 'identifier'), '');
     await openRegistration(page);
     expect(page.querySelector('[data-testid="signin-legal-error"]')).toBeNull();
-    expect(byTestId<HTMLInputElement>(page, 'signin-legal-terms').checked).toBe(false);
+    expect((byTestId(page, 'signin-legal-terms') as HTMLInputElement).checked).toBe(false);
     await click(byTestId(page, 'signin-switch'));
     expect(field(page, 'identifier').value).toBe('robin@example.test');
     expect(legalApi.getCatalog).toHaveBeenCalledTimes(1);
@@ -187,10 +193,11 @@ describe('submitting', () => {
       .mockReturnValue(new Promise((resolve) => (finish = resolve)));
     const page = await mountInDocument(<SignInScreen />);
     await fill(page, { identifier: ' robin ', password: 'password-1' });
-    const submit = byTestId<HTMLButtonElement>(page, 'signin-submit');
+    const submit = byTestId(page, 'signin-submit') as HTMLButtonElement;
     await act(async () => {
       submit.form?.requestSubmit();
       submit.form?.requestSubmit();
+      await Promise.resolve();
     });
 
     expect(submit.disabled).toBe(true);
@@ -198,13 +205,19 @@ describe('submitting', () => {
     expect(login).toHaveBeenCalledTimes(1);
     expect(login).toHaveBeenCalledWith({ identifier: 'robin', password: 'password-1' });
 
-    await act(async () => finish(answer));
+    await act(async () => {
+      finish(answer);
+      await Promise.resolve();
+    });
     await settle();
     expect(useAuthStore.getState()).toMatchObject({ isAuthenticated: true, user: answer.user });
   });
 
   it.each([
-    [apiFailure(400, { code: 'auth.invalid_credentials' }), 'The username or password is incorrect.'],
+    [
+      apiFailure(400, { code: 'auth.invalid_credentials' }),
+      'The username or password is incorrect.',
+    ],
     [apiFailure(500, { code: 'auth.something_new' }), 'Something went wrong.'],
   ])('shows the failure in the form and leaves the button usable', async (failure, text) => {
     vi.spyOn(authApi, 'login').mockRejectedValue(failure);
@@ -213,7 +226,7 @@ describe('submitting', () => {
     await click(byTestId(page, 'signin-submit'));
 
     expect(byTestId(page, 'signin-error').textContent).toBe(text);
-    expect(byTestId<HTMLButtonElement>(page, 'signin-submit').disabled).toBe(false);
+    expect((byTestId(page, 'signin-submit') as HTMLButtonElement).disabled).toBe(false);
     expect(useAuthStore.getState().isAuthenticated).toBe(false);
   });
 
@@ -283,6 +296,7 @@ describe('agreement reader', () => {
 
     await act(async () => {
       dialog.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
+      await Promise.resolve();
     });
     expect(document.querySelector('[data-testid="legal-dialog"]')).toBeNull();
     expect(document.activeElement).toBe(byTestId(page, 'signin-legal-open-terms'));

@@ -6,13 +6,19 @@ const config = { headers: new AxiosHeaders() } as InternalAxiosRequestConfig;
 
 /** A request the service answered with this status and error body. */
 export function apiFailure(status: number, data: unknown): AxiosError {
-  return new AxiosError('failed', 'ERR_BAD_RESPONSE', config, {}, {
-    status,
-    statusText: '',
-    data,
-    headers: {},
+  return new AxiosError(
+    'failed',
+    'ERR_BAD_RESPONSE',
     config,
-  });
+    {},
+    {
+      status,
+      statusText: '',
+      data,
+      headers: {},
+      config,
+    },
+  );
 }
 
 /** A request that never reached the service. */
