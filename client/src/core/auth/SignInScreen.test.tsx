@@ -87,8 +87,14 @@ async function checkAgreement(page: ParentNode, slug: string) {
   await click(byTestId(page, `signin-legal-${slug}`));
 }
 
+interface ValidationCase {
+  mode: 'login' | 'register';
+  values: Record<string, string>;
+  errors: Record<string, string>;
+}
+
 describe('sign-in form validation', () => {
-  it.each([
+  it.each<ValidationCase>([
     {
       mode: 'login',
       values: {},
