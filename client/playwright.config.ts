@@ -41,6 +41,8 @@ export default defineConfig({
     command: `node scripts/check-dist.mjs && node scripts/e2e-service.mjs`,
     url: `http://127.0.0.1:${port}/api/legal/catalog`,
     reuseExistingServer: false,
+    // A terminated service script removes its data folder; a killed one could not.
+    gracefulShutdown: { signal: 'SIGTERM', timeout: 5_000 },
     timeout: 30_000,
     stdout: 'ignore',
     stderr: 'pipe',
