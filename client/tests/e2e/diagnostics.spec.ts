@@ -1,10 +1,11 @@
 import { expect, test } from '@playwright/test';
+import { openSignedIn } from './accounts';
 
 // The built page in a plain browser: no host globals, so every desktop feature takes its
 // browser-page path.
 test.describe('diagnostics page in a browser', () => {
-  test.beforeEach(async ({ page }) => {
-    await page.goto('/');
+  test.beforeEach(async ({ page, request }) => {
+    await openSignedIn(page, request, 'diag');
   });
 
   test('shows browser mode and the build configuration', async ({ page }) => {

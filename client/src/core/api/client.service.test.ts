@@ -4,6 +4,7 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { bindSessionHooks } from '../session/sessionHooks';
 import { authorizedFetch } from '../session/authorizedFetch';
+import { readApiError } from '../session/describeError';
 import { resetForcedSignOut } from '../session/forceSignOut';
 import { replacePageReload } from '../session/pageReload';
 import { refreshSession, resetRefreshState } from '../session/refreshSession';
@@ -21,6 +22,7 @@ import {
   registerUser,
   signInAgain,
   startService,
+  TEST_PASSWORD,
 } from '../testing/service.testkit';
 import type { BrowserStandIns, RunningService } from '../testing/service.testkit';
 import type { AuthResponse } from '../records';
@@ -260,6 +262,18 @@ describe('with access tokens that stay valid', () => {
     expect(observed.stopRealtime).toHaveBeenCalledTimes(1);
     expect(await loadStoredTokens()).toEqual({ accessToken: null, refreshToken: null });
     expect(observed.storage.sessionStorage.getItem('parlune.voice.resume')).toBeNull();
+  });
+
+  it('hands the ban to the sign-in form when a banned account signs in, without a reload', async () => {
+    await banFromPlatform(service(), session.user.id);
+
+    const failure = await authApi
+      .login({ identifier: session.user.username, password: TEST_PASSWORD })
+      .catch((error: unknown) => error);
+
+    expect(readApiError(failure)?.code).toBe('auth.platform_banned');
+    expect(observed.reload).not.toHaveBeenCalled();
+    expect(observed.stopRealtime).not.toHaveBeenCalled();
   });
 
   it('sends the refresh token with the device sessions so the service can spare this one', async () => {

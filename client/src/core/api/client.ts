@@ -29,8 +29,17 @@ async function addBearer(config: InternalAxiosRequestConfig): Promise<InternalAx
   return config;
 }
 
+// Sign-in and registration start a session rather than end one: their refusal, a ban included, is
+// the answer the sign-in form shows.
+const SESSION_STARTS = ['/auth/login', '/auth/register'];
+
+function startsSession(config: InternalAxiosRequestConfig | undefined): boolean {
+  const url = config?.url ?? '';
+  return SESSION_STARTS.some((path) => url === path || url.endsWith(path));
+}
+
 function isPlatformBan(error: AxiosError): boolean {
-  if (error.response?.status !== 403) return false;
+  if (error.response?.status !== 403 || startsSession(error.config)) return false;
   const data: unknown = error.response.data;
   if (typeof data !== 'object' || data === null) return false;
   const message = (data as Record<string, unknown>).message;

@@ -1,13 +1,47 @@
 import { act } from 'react';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { authApi } from '../api/authApi';
 import { flushPromises, installDesktopHost, removeDesktopHost } from '../host/fakeBridge.testkit';
+import type { FakeBridge } from '../host/fakeBridge.testkit';
+import { setLanguagePreference } from '../i18n';
+import { forgetCachedTokens } from '../session/storedSession';
+import { useAuthStore } from '../stores/authStore';
+import { useToastStore } from '../stores/toastStore';
 import { mountInDocument, unmountAll } from '../testing/reactRoot.testkit';
 import { App } from './App';
+
+const storedUser = {
+  id: 'u1',
+  username: 'robin',
+  displayName: 'Robin Reef',
+  email: 'r@example.test',
+};
+const tokens = { accessToken: 'stored-access', refreshToken: 'stored-refresh' };
+
+beforeEach(() => {
+  setLanguagePreference('en');
+  vi.spyOn(authApi, 'getSessions').mockResolvedValue([]);
+});
 
 afterEach(() => {
   unmountAll();
   removeDesktopHost();
+  setLanguagePreference('system');
+  useAuthStore.setState({ user: null, isAuthenticated: false });
+  useToastStore.setState({ toasts: [] });
+  window.localStorage.clear();
+  forgetCachedTokens();
 });
+
+/** A session left by an earlier run: the user in local storage, the tokens where the host keeps them. */
+function storeSession(bridge?: FakeBridge) {
+  window.localStorage.setItem('user', JSON.stringify(storedUser));
+  if (bridge) bridge.respond('credentials.load', tokens);
+  else {
+    window.localStorage.setItem('accessToken', tokens.accessToken);
+    window.localStorage.setItem('refreshToken', tokens.refreshToken);
+  }
+}
 
 function mount() {
   return mountInDocument(<App />, flushPromises);
@@ -19,8 +53,46 @@ const byTestId = (scope: ParentNode, id: string) => {
   return element;
 };
 
+describe('root view', () => {
+  it('shows the sign-in screen when no session is stored', async () => {
+    const page = await mount();
+    byTestId(page, 'signin-screen');
+    expect(page.querySelector('[data-testid="signed-in-frame"]')).toBeNull();
+  });
+
+  it('restores a stored session, and signing out returns to the sign-in screen', async () => {
+    storeSession();
+    const page = await mount();
+    expect(byTestId(page, 'signed-in-name').textContent).toBe('Robin Reef');
+    byTestId(page, 'security-section');
+
+    await act(async () => {
+      byTestId(page, 'sign-out').click();
+      await flushPromises();
+    });
+    byTestId(page, 'signin-screen');
+    expect(window.localStorage.getItem('user')).toBeNull();
+    expect(window.localStorage.getItem('accessToken')).toBeNull();
+  });
+
+  it('shows toasts from any part of the app and lets them be dismissed', async () => {
+    const page = await mount();
+    await act(async () => {
+      useToastStore.getState().error('Could not revoke session.');
+      await Promise.resolve();
+    });
+    expect(byTestId(page, 'toast').textContent).toBe('Could not revoke session.');
+    await act(async () => {
+      byTestId(page, 'toast').querySelector('button')?.click();
+      await Promise.resolve();
+    });
+    expect(page.querySelector('[data-testid="toast"]')).toBeNull();
+  });
+});
+
 describe('application frame', () => {
   it('has no title bar in a browser page', async () => {
+    storeSession();
     const page = await mount();
     expect(page.querySelector('[data-testid="titlebar"]')).toBeNull();
     expect(byTestId(page, 'out-runtime-desktop').textContent).toBe('false');
@@ -58,6 +130,7 @@ describe('application frame', () => {
     const bridge = installDesktopHost();
     bridge.respond('window.isMaximized', false);
     bridge.respond('window.isFocused', true);
+    storeSession(bridge);
     const page = await mount();
     expect(byTestId(page, 'out-window-focused').textContent).toBe('true');
     expect(byTestId(page, 'titlebar-maximize').getAttribute('aria-label')).toBe('Maximize');

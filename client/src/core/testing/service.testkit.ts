@@ -19,7 +19,7 @@ export const serviceBinary =
 
 const START_TIMEOUT_MS = 15_000;
 const SETTLE_MARKER = '/api/test-settle-';
-const TEST_PASSWORD = 'client-test-password-1';
+export const TEST_PASSWORD = 'client-test-password-1';
 
 export interface LoggedRequest {
   method: string;
