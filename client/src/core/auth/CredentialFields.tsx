@@ -77,7 +77,6 @@ export function CredentialFields({ mode, fields, errors, idOf, onChange }: Crede
       {FIELDS_BY_MODE[mode].map((name, index) => {
         const look = lookOf(name, mode);
         const error = errors[name];
-        const hint = error ?? look.hint;
         return (
           <TextField
             key={`${mode}-${name}`}
@@ -89,8 +88,8 @@ export function CredentialFields({ mode, fields, errors, idOf, onChange }: Crede
             autoComplete={look.autoComplete}
             autoCapitalize="off"
             autoFocus={index === 0}
-            aria-invalid={error ? true : undefined}
-            hint={hint ? t(hint) : undefined}
+            error={error ? t(error) : undefined}
+            hint={look.hint ? t(look.hint) : undefined}
             value={fields[name]}
             onValueChange={(value) => onChange(name, value)}
             data-testid={`signin-${name}`}
