@@ -45,7 +45,8 @@ TEST(DemoSeed, FillsAnEmptyStoreOnceWithAccountsThatShareAServer) {
     const auto base = "/api/servers/" + serverIds.front();
     EXPECT_EQ(service.call(verb::get, base + "/channels/categories", token).json().as_array().size(), 3U);
     std::map<std::string, int> kinds;
-    for (const auto& channel : service.call(verb::get, base + "/channels", token).json().as_array()) {
+    const auto channels = service.call(verb::get, base + "/channels", token).json();
+    for (const auto& channel : channels.as_array()) {
         EXPECT_FALSE(channel.at("categoryId").is_null());
         ++kinds[std::string(channel.at("type").as_string())];
     }
