@@ -122,6 +122,52 @@ constexpr Migration kMigrations[] = {
      " PRIMARY KEY (server_id, user_id, role_id),"
      " FOREIGN KEY (server_id, user_id) REFERENCES server_members (server_id, user_id) ON DELETE CASCADE"
      ") STRICT, WITHOUT ROWID;"},
+    {4, "channels",
+     // Categories and top-level channels share one position sequence; each category's channels have
+     // their own. Deleting a category keeps its channels at top level.
+     "CREATE TABLE channel_categories ("
+     " id INTEGER PRIMARY KEY,"
+     " server_id INTEGER NOT NULL REFERENCES servers(id) ON DELETE CASCADE,"
+     " name TEXT NOT NULL,"
+     " position INTEGER NOT NULL"
+     ") STRICT;"
+     "CREATE INDEX channel_categories_by_server ON channel_categories (server_id);"
+     "CREATE TABLE channels ("
+     " id INTEGER PRIMARY KEY,"
+     " server_id INTEGER NOT NULL REFERENCES servers(id) ON DELETE CASCADE,"
+     " category_id INTEGER REFERENCES channel_categories(id) ON DELETE SET NULL,"
+     " name TEXT NOT NULL,"
+     " type TEXT NOT NULL CHECK (type IN ('text', 'voice')),"
+     " topic TEXT,"
+     " position INTEGER NOT NULL,"
+     " slowmode_seconds INTEGER NOT NULL DEFAULT 0 CHECK (slowmode_seconds >= 0),"
+     " created_at TEXT NOT NULL"
+     ") STRICT;"
+     "CREATE INDEX channels_by_server ON channels (server_id);"
+     // How far one user has read one text channel; no row means nothing read yet.
+     "CREATE TABLE channel_read_states ("
+     " user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+     " channel_id INTEGER NOT NULL REFERENCES channels(id) ON DELETE CASCADE,"
+     " last_read_message_id INTEGER,"
+     " last_read_at TEXT,"
+     " PRIMARY KEY (user_id, channel_id)"
+     ") STRICT, WITHOUT ROWID;"
+     // Slash commands bots register in a server; options keep their declared order.
+     "CREATE TABLE server_commands ("
+     " id INTEGER PRIMARY KEY,"
+     " server_id INTEGER NOT NULL REFERENCES servers(id) ON DELETE CASCADE,"
+     " bot_user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+     " name TEXT NOT NULL,"
+     " description TEXT NOT NULL DEFAULT '',"
+     " UNIQUE (server_id, bot_user_id, name)"
+     ") STRICT;"
+     "CREATE TABLE server_command_options ("
+     " command_id INTEGER NOT NULL REFERENCES server_commands(id) ON DELETE CASCADE,"
+     " position INTEGER NOT NULL,"
+     " name TEXT NOT NULL,"
+     " required INTEGER NOT NULL DEFAULT 0 CHECK (required IN (0, 1)),"
+     " PRIMARY KEY (command_id, position)"
+     ") STRICT, WITHOUT ROWID;"},
 };
 
 std::expected<int, DbError> currentVersion(Connection& connection) {

@@ -5,6 +5,7 @@
 
 #include "auth/accounts.h"
 #include "http/json_util.h"
+#include "servers/channel_repository.h"
 #include "servers/server_repository.h"
 
 namespace parlune::service::seed {
@@ -23,6 +24,53 @@ constexpr std::array<DemoPerson, 3> kPeople = {{
 
 constexpr const char* kServerName = "Parlune Lounge";
 
+// Channels added to the ones every new server starts with (a text and a voice category), and a third
+// category of both kinds.
+struct DemoChannel {
+    const char* name;
+    const char* type;
+    const char* topic;
+};
+constexpr std::array<DemoChannel, 2> kExtraTextChannels = {{
+    {"announcements", "text", "News about the lounge"},
+    {"random", "text", nullptr},
+}};
+constexpr DemoChannel kExtraVoiceChannel = {"Gaming", "voice", nullptr};
+constexpr const char* kProjectCategory = "Projects";
+constexpr std::array<DemoChannel, 2> kProjectChannels = {{
+    {"ideas", "text", "Pitch what we build next"},
+    {"Pairing Room", "voice", nullptr},
+}};
+
+std::expected<void, std::string> addDemoChannels(servers::ChannelRepository& channels,
+                                                 std::int64_t serverId) {
+    auto categories = channels.categories(serverId);
+    if (!categories || categories->size() < 2)
+        return std::unexpected("the demo server has no default categories");
+    const auto add = [&](std::int64_t categoryId, const DemoChannel& channel,
+                         std::int64_t position) -> std::expected<void, std::string> {
+        auto topic = channel.topic ? std::optional<std::string>(channel.topic) : std::nullopt;
+        auto created =
+            channels.createChannel({serverId, categoryId, channel.name, channel.type, topic, position});
+        if (!created) return std::unexpected("cannot create a demo channel: " + created.error().message);
+        return {};
+    };
+    const auto textCategory = (*categories)[0].id;
+    const auto voiceCategory = (*categories)[1].id;
+    std::int64_t position = 1;  // after the default channel
+    for (const auto& channel : kExtraTextChannels) {
+        if (auto ok = add(textCategory, channel, position++); !ok) return ok;
+    }
+    if (auto ok = add(voiceCategory, kExtraVoiceChannel, 1); !ok) return ok;
+    auto projects = channels.createCategory(serverId, kProjectCategory, 2);
+    if (!projects) return std::unexpected("cannot create a demo category: " + projects.error().message);
+    position = 0;
+    for (const auto& channel : kProjectChannels) {
+        if (auto ok = add(projects->id, channel, position++); !ok) return ok;
+    }
+    return {};
+}
+
 std::vector<DemoAccount> demoAccounts() {
     std::vector<DemoAccount> accounts;
     accounts.reserve(kPeople.size());
@@ -35,7 +83,8 @@ std::vector<DemoAccount> demoAccounts() {
 std::expected<std::vector<DemoAccount>, std::string> seedDemo(app::AppContext& context,
                                                               const std::string& password) {
     auto servers = context.services.find<servers::ServerRepository>();
-    if (!servers) return std::unexpected("the servers domain is not registered");
+    auto channels = context.services.find<servers::ChannelRepository>();
+    if (!servers || !channels) return std::unexpected("the servers domain is not registered");
 
     std::vector<std::int64_t> userIds;
     for (const auto& person : kPeople) {
@@ -55,6 +104,7 @@ std::expected<std::vector<DemoAccount>, std::string> seedDemo(app::AppContext& c
 
     auto server = servers->create(userIds.front(), kServerName);
     if (!server) return std::unexpected("cannot create the demo server: " + server.error().message);
+    if (auto ok = addDemoChannels(*channels, server->id); !ok) return std::unexpected(ok.error());
     for (std::size_t i = 1; i < userIds.size(); ++i) {
         if (auto ok = servers->addMember(server->id, userIds[i]); !ok) {
             return std::unexpected("cannot add a demo member: " + ok.error().message);

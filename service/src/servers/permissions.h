@@ -27,6 +27,12 @@ inline constexpr std::array<std::string_view, 9> kDefaultEveryonePermissions = {
 
 bool isPermissionName(std::string_view name);
 
+// The known names among `names`, once each, in the canonical order.
+std::vector<std::string_view> inCanonicalOrder(const std::vector<std::string>& names);
+
+// Whether `permissions` (an answer of the functions here) holds `name`.
+bool holds(const std::vector<std::string_view>& permissions, std::string_view name);
+
 // The server-wide permissions of a member: the owner and holders of Administrator have every one;
 // everybody else has the union of their roles' grants. Answered in the canonical order.
 std::vector<std::string_view> serverPermissions(bool isOwner, const std::vector<std::string>& roleGrants);

@@ -43,7 +43,8 @@ class ServerRepository {
   public:
     virtual ~ServerRepository() = default;
 
-    // A new server owned by `ownerId`, with its built-in role and the owner as first member.
+    // A new server owned by `ownerId`, with its built-in role, its default channels and the owner as
+    // first member.
     virtual std::expected<ServerRow, db::DbError> create(std::int64_t ownerId, const std::string& name) = 0;
     // The servers `userId` belongs to, oldest membership first.
     virtual std::expected<std::vector<MemberView>, db::DbError> listForMember(std::int64_t userId) = 0;

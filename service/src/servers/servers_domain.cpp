@@ -3,11 +3,12 @@
 #include <boost/json/array.hpp>
 #include <memory>
 
-#include "db/api_failure.h"
 #include "http/json_util.h"
 #include "http/text.h"
 #include "hub/hub_service.h"
+#include "servers/bundle_routes.h"
 #include "servers/error_codes.h"
+#include "servers/route_support.h"
 #include "servers/server_json.h"
 #include "servers/server_repository.h"
 #include "servers/server_user_relations.h"
@@ -22,21 +23,6 @@ using http::Request;
 using http::Response;
 
 constexpr std::size_t kMaxServerNameLength = 100;
-
-ApiError storageFailed(const db::DbError& error) {
-    return db::apiFailure("servers", error);
-}
-
-// The signed-in user; the router only runs these handlers for authenticated requests.
-std::int64_t callerId(const Request& request) {
-    return http::idFromString(request.userId().value_or("")).value_or(0);
-}
-
-// Servers a user is not in answer as if they did not exist, so ids cannot be probed.
-ApiError serverNotFound() {
-    return {
-        verb::status::not_found, std::string(error_code::kServerNotFound), "The server was not found.", {}};
-}
 
 class ServerRoutes {
   public:
@@ -102,12 +88,16 @@ void registerRoutes(app::AppContext& context) {
     std::shared_ptr<ServerRepository> repository = makeSqliteServerRepository(context.database);
     context.services.provide(repository);
     context.services.provide<users::UserRelations>(makeServerUserRelations(repository));
+    std::shared_ptr<ChannelRepository> channels = makeSqliteChannelRepository(context.database);
+    context.services.provide(channels);
     auto routes = std::make_shared<ServerRoutes>(repository);
 
     context.router.add(verb::verb::get, "/api/servers", [routes](Request& r) { return routes->list(r); });
     context.router.add(verb::verb::post, "/api/servers", [routes](Request& r) { return routes->create(r); });
     context.router.add(verb::verb::get, "/api/servers/:serverId",
                        [routes](Request& r) { return routes->get(r); });
+
+    registerBundleRoutes(context, {repository, channels, makeSqliteMemberRepository(context.database)});
 
     if (auto hub = context.services.find<hub::HubService>()) {
         hub->setGroupAccessRule(hub::GroupKind::server,

@@ -4,6 +4,7 @@
 #include "db/connection.h"
 #include "db/statement.h"
 #include "http/json_util.h"
+#include "servers/channel_repository.h"
 #include "servers/permissions.h"
 #include "servers/server_repository.h"
 
@@ -66,6 +67,7 @@ class SqliteServerRepository final : public ServerRepository {
         if (auto ok = member->bind(1, serverId).bind(2, ownerId).bind(3, now).run(); !ok) {
             return std::unexpected(ok.error());
         }
+        if (auto ok = insertDefaultStructure(connection, serverId); !ok) return std::unexpected(ok.error());
         if (auto ok = transaction->commit(); !ok) return std::unexpected(ok.error());
         return ServerRow{serverId, name, ownerId, std::nullopt, std::nullopt, std::nullopt, now, 1};
     }

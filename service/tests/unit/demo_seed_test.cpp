@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "accounts_test_support.h"
 #include "seed/demo_seed.h"
 
@@ -34,6 +36,22 @@ TEST(DemoSeed, FillsAnEmptyStoreOnceWithAccountsThatShareAServer) {
         serverIds.emplace_back(servers[0].at("id").as_string());
     }
     EXPECT_EQ(serverIds.front(), serverIds.back());
+
+    // The server shows something to open: categories holding text and voice channels.
+    const auto login = service.call(
+        verb::post, "/api/auth/login", {},
+        boost::json::object{{"identifier", first->front().username}, {"password", "demo-password"}});
+    const auto token = std::string(login.json().at("accessToken").as_string());
+    const auto base = "/api/servers/" + serverIds.front();
+    EXPECT_EQ(service.call(verb::get, base + "/channels/categories", token).json().as_array().size(), 3U);
+    std::map<std::string, int> kinds;
+    const auto channels = service.call(verb::get, base + "/channels", token).json();
+    for (const auto& channel : channels.as_array()) {
+        EXPECT_FALSE(channel.at("categoryId").is_null());
+        ++kinds[std::string(channel.at("type").as_string())];
+    }
+    EXPECT_GE(kinds["text"], 3);
+    EXPECT_GE(kinds["voice"], 2);
 }
 
 }  // namespace

@@ -112,6 +112,9 @@ class FullService {
             "SELECT * FROM roles ORDER BY id",
             "SELECT * FROM role_permissions ORDER BY role_id, permission",
             "SELECT * FROM member_roles ORDER BY server_id, user_id, role_id",
+            "SELECT * FROM channel_categories ORDER BY id",
+            "SELECT * FROM channels ORDER BY id",
+            "SELECT * FROM channel_read_states ORDER BY user_id, channel_id",
         };
         std::string dump;
         for (const auto sql : kDumps) {

@@ -73,7 +73,6 @@ TEST_F(ServersRoutes, OutsidersCannotSeeOrJoinTheGroupOfAServer) {
     EXPECT_TRUE(service_.hub().mayJoin(hub::GroupKind::server, owner.id, id));
     EXPECT_FALSE(service_.hub().mayJoin(hub::GroupKind::server, stranger.id, id));
     EXPECT_FALSE(service_.hub().mayJoin(hub::GroupKind::server, owner.id, "x"));
-    EXPECT_FALSE(service_.hub().mayJoin(hub::GroupKind::channel, owner.id, id));
 }
 
 TEST_F(ServersRoutes, BadNamesAreRefusedAndNothingIsCreated) {

@@ -1,0 +1,247 @@
+#include "servers/bundle_routes.h"
+
+#include <algorithm>
+#include <boost/json/array.hpp>
+#include <charconv>
+#include <optional>
+#include <string>
+
+#include "http/json_util.h"
+#include "hub/hub_service.h"
+#include "servers/bundle_json.h"
+#include "servers/error_codes.h"
+#include "servers/member_directory_cursor.h"
+#include "servers/permissions.h"
+#include "servers/route_support.h"
+#include "users/user_record.h"
+
+namespace parlune::service::servers {
+namespace {
+
+namespace verb = boost::beast::http;
+using http::ApiError;
+using http::HandlerResult;
+using http::Request;
+using http::Response;
+
+constexpr std::int64_t kDefaultDirectoryLimit = 120;
+constexpr std::int64_t kMaxDirectoryLimit = 200;
+
+// The member asking, with what they hold in the server.
+struct Viewer {
+    std::int64_t userId = 0;
+    std::int64_t serverId = 0;
+    std::vector<std::string_view> serverPermissions;
+};
+
+// Channels carry no permission overrides yet, so a channel grants exactly the server-wide permissions.
+std::vector<std::string_view> channelPermissions(const Viewer& viewer, const ChannelRow& /*channel*/) {
+    return viewer.serverPermissions;
+}
+
+std::expected<std::int64_t, ApiError> directoryLimit(const Request& request) {
+    const auto text = request.query("limit");
+    if (!text) return kDefaultDirectoryLimit;
+    std::int64_t limit = 0;
+    const auto* end = text->data() + text->size();
+    const auto [stop, error] = std::from_chars(text->data(), end, limit);
+    if (error == std::errc::result_out_of_range) return kMaxDirectoryLimit;
+    if (error != std::errc{} || stop != end || text->empty())
+        return std::unexpected(ApiError::validation("limit", "The limit must be a whole number."));
+    return std::clamp(limit, std::int64_t{1}, kMaxDirectoryLimit);
+}
+
+ApiError badCursor() {
+    return {verb::status::bad_request,
+            std::string(error_code::kMemberListCursorInvalid),
+            "The member list cursor is not valid.",
+            {{"field", "cursor"}}};
+}
+
+class BundleRoutes {
+  public:
+    BundleRoutes(BundleRepositories repositories, std::shared_ptr<hub::HubService> hub)
+        : repositories_(std::move(repositories)), hub_(std::move(hub)) {}
+
+    HandlerResult categories(Request& request) const {
+        auto viewer = viewerOf(request);
+        if (!viewer) return std::unexpected(viewer.error());
+        auto rows = repositories_.channels->categories(viewer->serverId);
+        if (!rows) return std::unexpected(storageFailed(rows.error()));
+        boost::json::array answer;
+        for (const auto& category : *rows) answer.emplace_back(categoryJson(category));
+        return Response::json(answer);
+    }
+
+    HandlerResult channels(Request& request) const {
+        auto viewer = viewerOf(request);
+        if (!viewer) return std::unexpected(viewer.error());
+        auto rows = visibleChannels(*viewer);
+        if (!rows) return std::unexpected(rows.error());
+        boost::json::array answer;
+        for (const auto& channel : *rows)
+            answer.emplace_back(channelJson(channel, channelPermissions(*viewer, channel)));
+        return Response::json(answer);
+    }
+
+    HandlerResult members(Request& request) const {
+        auto viewer = viewerOf(request);
+        if (!viewer) return std::unexpected(viewer.error());
+        auto rows = repositories_.members->members(viewer->serverId);
+        if (!rows) return std::unexpected(storageFailed(rows.error()));
+        return Response::json(membersArray(*rows));
+    }
+
+    HandlerResult directory(Request& request) const {
+        auto viewer = viewerOf(request);
+        if (!viewer) return std::unexpected(viewer.error());
+        auto limit = directoryLimit(request);
+        if (!limit) return std::unexpected(limit.error());
+        std::optional<DirectoryPosition> after;
+        if (const auto cursor = request.query("cursor"); cursor && !cursor->empty()) {
+            after = decodeDirectoryCursor(*cursor);
+            if (!after) return std::unexpected(badCursor());
+        }
+        // One more than asked tells whether another page follows.
+        auto rows = repositories_.members->memberPage(viewer->serverId, after, *limit + 1);
+        if (!rows) return std::unexpected(storageFailed(rows.error()));
+        boost::json::value nextCursor = nullptr;
+        if (std::cmp_greater(rows->size(), *limit)) {
+            rows->resize(static_cast<std::size_t>(*limit));
+            const auto& last = rows->back();
+            nextCursor = boost::json::value(encodeDirectoryCursor({directoryLabel(last), last.userId}));
+        }
+        return Response::json(
+            boost::json::object{{"members", membersArray(*rows)}, {"nextCursor", nextCursor}});
+    }
+
+    HandlerResult readStates(Request& request) const {
+        auto viewer = viewerOf(request);
+        if (!viewer) return std::unexpected(viewer.error());
+        auto channels = visibleChannels(*viewer);
+        if (!channels) return std::unexpected(channels.error());
+        auto stored = repositories_.channels->readStates(viewer->serverId, viewer->userId);
+        if (!stored) return std::unexpected(storageFailed(stored.error()));
+        boost::json::array answer;
+        for (const auto& channel : *channels) {
+            if (channel.type != "text") continue;
+            const auto found = std::ranges::find(*stored, channel.id, &ReadStateRow::channelId);
+            answer.emplace_back(readStateJson(
+                channel.id, found == stored->end() ? std::nullopt : std::optional<ReadStateRow>(*found)));
+        }
+        return Response::json(answer);
+    }
+
+    HandlerResult roles(Request& request) const {
+        auto viewer = viewerOf(request);
+        if (!viewer) return std::unexpected(viewer.error());
+        auto rows = repositories_.members->roles(viewer->serverId);
+        if (!rows) return std::unexpected(storageFailed(rows.error()));
+        boost::json::array answer;
+        for (const auto& role : *rows) answer.emplace_back(roleJson(role));
+        return Response::json(answer);
+    }
+
+    HandlerResult commands(Request& request) const {
+        auto viewer = viewerOf(request);
+        if (!viewer) return std::unexpected(viewer.error());
+        auto rows = repositories_.members->commands(viewer->serverId);
+        if (!rows) return std::unexpected(storageFailed(rows.error()));
+        boost::json::array answer;
+        for (const auto& command : *rows) answer.emplace_back(commandJson(command));
+        return Response::json(answer);
+    }
+
+    // Every voice channel the member can see, each with who is in it; nobody is until voice rooms
+    // are admitted.
+    HandlerResult voiceState(Request& request) const {
+        auto viewer = viewerOf(request);
+        if (!viewer) return std::unexpected(viewer.error());
+        auto channels = visibleChannels(*viewer);
+        if (!channels) return std::unexpected(channels.error());
+        boost::json::array answer;
+        for (const auto& channel : *channels) {
+            if (channel.type != "voice") continue;
+            answer.emplace_back(boost::json::object{{"channelId", http::idToString(channel.id)},
+                                                    {"participants", boost::json::array{}}});
+        }
+        return Response::json(answer);
+    }
+
+    [[nodiscard]] bool mayJoinChannel(const std::string& userId, const std::string& channelId) const {
+        const auto user = http::idFromString(userId);
+        const auto channel = http::idFromString(channelId);
+        if (!user || !channel) return false;
+        auto found = repositories_.channels->findChannel(*channel);
+        if (!found || !*found) return false;
+        auto viewer = viewerIn((*found)->serverId, *user);
+        return viewer && holds(channelPermissions(*viewer, **found), "ViewChannel");
+    }
+
+  private:
+    std::expected<Viewer, ApiError> viewerOf(const Request& request) const {
+        const auto serverId = http::idFromString(request.pathParam("serverId"));
+        if (!serverId) return std::unexpected(serverNotFound());
+        return viewerIn(*serverId, callerId(request));
+    }
+
+    std::expected<Viewer, ApiError> viewerIn(std::int64_t serverId, std::int64_t userId) const {
+        auto view = repositories_.servers->findForMember(serverId, userId);
+        if (!view) return std::unexpected(storageFailed(view.error()));
+        if (!*view) return std::unexpected(serverNotFound());
+        return Viewer{userId, serverId,
+                      serverPermissions((*view)->server.ownerId == userId, (*view)->roleGrants)};
+    }
+
+    std::expected<std::vector<ChannelRow>, ApiError> visibleChannels(const Viewer& viewer) const {
+        auto rows = repositories_.channels->channels(viewer.serverId);
+        if (!rows) return std::unexpected(storageFailed(rows.error()));
+        std::erase_if(*rows, [&](const ChannelRow& channel) {
+            return !holds(channelPermissions(viewer, channel), "ViewChannel");
+        });
+        return std::move(*rows);
+    }
+
+    boost::json::array membersArray(const std::vector<MemberRow>& rows) const {
+        boost::json::array answer;
+        for (const auto& member : rows) answer.emplace_back(memberJson(member, presenceOf(member)));
+        return answer;
+    }
+
+    // The presence others see: the chosen one while the member is connected to the hub.
+    std::string_view presenceOf(const MemberRow& member) const {
+        if (!hub_ || !hub_->isConnected(http::idToString(member.userId))) return users::kOffline;
+        return member.presencePreference;
+    }
+
+    BundleRepositories repositories_;
+    std::shared_ptr<hub::HubService> hub_;
+};
+
+}  // namespace
+
+void registerBundleRoutes(app::AppContext& context, const BundleRepositories& repositories) {
+    auto hub = context.services.find<hub::HubService>();
+    auto routes = std::make_shared<BundleRoutes>(repositories, hub);
+    const auto get = [&](std::string_view pattern, HandlerResult (BundleRoutes::*handler)(Request&) const) {
+        context.router.add(verb::verb::get, pattern,
+                           [routes, handler](Request& request) { return (*routes.*handler)(request); });
+    };
+    get("/api/servers/:serverId/channels/categories", &BundleRoutes::categories);
+    get("/api/servers/:serverId/channels", &BundleRoutes::channels);
+    get("/api/servers/:serverId/members", &BundleRoutes::members);
+    get("/api/servers/:serverId/members/directory", &BundleRoutes::directory);
+    get("/api/servers/:serverId/read-states", &BundleRoutes::readStates);
+    get("/api/servers/:serverId/roles", &BundleRoutes::roles);
+    get("/api/servers/:serverId/commands", &BundleRoutes::commands);
+    get("/api/servers/:serverId/voice-state", &BundleRoutes::voiceState);
+
+    if (hub) {
+        hub->setGroupAccessRule(hub::GroupKind::channel,
+                                [routes](const std::string& userId, const std::string& id) {
+                                    return routes->mayJoinChannel(userId, id);
+                                });
+    }
+}
+
+}  // namespace parlune::service::servers
