@@ -1,7 +1,7 @@
 #pragma once
 
-// The service assembled from every real domain, in main()'s order (storage, auth, hub, users, servers),
-// for tests that go through all of them at once. Differences from a deployment: a cheap password hash,
+// The service assembled from every real domain, in main()'s order (storage, auth, hub, users, servers,
+// invites), for tests that go through all of them at once. Differences from a deployment: a cheap password hash,
 // sign-in limits no test reaches, a stand-in web client page, and an upload limit above the JSON one.
 // The test reads the database through its own connection.
 
@@ -22,6 +22,7 @@
 #include "auth/auth_routes.h"
 #include "db/database.h"
 #include "hub/hub_domain.h"
+#include "invites/invites_domain.h"
 #include "servers/servers_domain.h"
 #include "storage/storage_domain.h"
 #include "test_server.h"
@@ -112,6 +113,8 @@ class FullService {
             "SELECT * FROM roles ORDER BY id",
             "SELECT * FROM role_permissions ORDER BY role_id, permission",
             "SELECT * FROM member_roles ORDER BY server_id, user_id, role_id",
+            "SELECT * FROM invites ORDER BY id",
+            "SELECT * FROM server_bans ORDER BY id",
         };
         std::string dump;
         for (const auto sql : kDumps) {
@@ -163,7 +166,7 @@ class FullService {
         options.loginPerIdentifier = {0, std::chrono::minutes(1)};  // 0: no limit
         options.loginPerAddress = {0, std::chrono::minutes(1)};
         return {storage::registerRoutes, auth::domainWith(options), hub::registerRoutes,
-                users::registerRoutes, servers::registerRoutes};
+                users::registerRoutes, servers::registerRoutes, invites::registerRoutes};
     }
 
     // Appends each row of `sql` as one line of its columns.
