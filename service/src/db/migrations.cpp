@@ -145,7 +145,8 @@ constexpr Migration kMigrations[] = {
      " created_at TEXT NOT NULL,"
      " lifted_at TEXT"
      ") STRICT;"
-     "CREATE UNIQUE INDEX server_bans_one_active ON server_bans (server_id, user_id) WHERE lifted_at IS NULL;"},
+     "CREATE UNIQUE INDEX server_bans_one_active ON server_bans (server_id, user_id)"
+     " WHERE lifted_at IS NULL;"},
 };
 
 std::expected<int, DbError> currentVersion(Connection& connection) {

@@ -62,8 +62,8 @@ class InviteRepository {
 
     // Makes `userId` a member through the invite and counts the use, both or neither. Runs under the
     // write lock, so concurrent joins never exceed the limit.
-    virtual std::expected<JoinResult, db::DbError> join(
-        const std::string& code, std::int64_t userId, std::chrono::system_clock::time_point now) = 0;
+    virtual std::expected<JoinResult, db::DbError> join(const std::string& code, std::int64_t userId,
+                                                        std::chrono::system_clock::time_point now) = 0;
 };
 
 std::unique_ptr<InviteRepository> makeSqliteInviteRepository(db::Database& database);

@@ -11,7 +11,7 @@ namespace parlune::service::invites {
 
 // How long a code lasts and how often it may be used, as asked for when creating it.
 struct InviteTerms {
-    bool permanent = false;              // otherwise it lasts kTemporaryLifetimeHours
+    bool permanent = false;               // otherwise it lasts kTemporaryLifetimeHours
     std::optional<std::int64_t> maxUses;  // none: no limit
 };
 

@@ -76,8 +76,9 @@ bool hasPermission(const servers::MemberView& view, std::int64_t userId, std::st
 
 class InviteRoutes {
   public:
-    InviteRoutes(std::shared_ptr<InviteRepository> invites, std::shared_ptr<servers::ServerRepository> servers,
-                 std::shared_ptr<hub::HubService> hub, auth::WallClock clock)
+    InviteRoutes(std::shared_ptr<InviteRepository> invites,
+                 std::shared_ptr<servers::ServerRepository> servers, std::shared_ptr<hub::HubService> hub,
+                 auth::WallClock clock)
         : invites_(std::move(invites)),
           servers_(std::move(servers)),
           hub_(std::move(hub)),
@@ -99,7 +100,8 @@ class InviteRoutes {
         auto terms = readInviteTerms(body);
         if (!terms) return std::unexpected(terms.error());
         if (terms->permanent && !hasPermission(*view, userId, "ManageInvites")) {
-            return std::unexpected(ApiError::forbidden("A permanent invite needs the ManageInvites permission."));
+            return std::unexpected(
+                ApiError::forbidden("A permanent invite needs the ManageInvites permission."));
         }
 
         const auto now = clock_();
@@ -172,7 +174,8 @@ class InviteRoutes {
 
   private:
     // The server of the path as the caller sees it, when they are a member.
-    std::expected<servers::MemberView, ApiError> memberView(const Request& request, std::int64_t userId) const {
+    std::expected<servers::MemberView, ApiError> memberView(const Request& request,
+                                                            std::int64_t userId) const {
         const auto serverId = http::idFromString(request.pathParam("serverId"));
         if (!serverId) return std::unexpected(serverNotFound());
         auto view = servers_->findForMember(*serverId, userId);

@@ -11,7 +11,7 @@ constexpr std::string_view kInviteColumns =
     "i.id, i.code, i.server_id, i.expires_at, i.max_uses, i.use_count, u.display_name, i.created_at";
 
 InviteRow readInvite(const db::Statement& row) {
-    return InviteRow{row.columnInt64(0),        row.columnText(1),  row.columnInt64(2),
+    return InviteRow{row.columnInt64(0),        row.columnText(1),          row.columnInt64(2),
                      row.columnOptionalText(3), row.columnOptionalInt64(4), row.columnInt64(5),
                      row.columnText(6),         row.columnText(7)};
 }
@@ -72,7 +72,8 @@ class SqliteInviteRepository final : public InviteRepository {
         auto lease = database_.lease();
         auto erase = lease->prepare("DELETE FROM invites WHERE id = ?1 AND server_id = ?2");
         if (!erase) return std::unexpected(erase.error());
-        if (auto ok = erase->bind(1, inviteId).bind(2, serverId).run(); !ok) return std::unexpected(ok.error());
+        if (auto ok = erase->bind(1, inviteId).bind(2, serverId).run(); !ok)
+            return std::unexpected(ok.error());
         return lease->changes() > 0;
     }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The service assembled from every real domain, in main()'s order (storage, auth, hub, users, servers,
-// invites), for tests that go through all of them at once. Differences from a deployment: a cheap password hash,
-// sign-in limits no test reaches, a stand-in web client page, and an upload limit above the JSON one.
+// invites), for tests that go through all of them at once. Differences from a deployment: a cheap password
+// hash, sign-in limits no test reaches, a stand-in web client page, and an upload limit above the JSON one.
 // The test reads the database through its own connection.
 
 #include <gtest/gtest.h>
@@ -166,7 +166,7 @@ class FullService {
         options.loginPerIdentifier = {0, std::chrono::minutes(1)};  // 0: no limit
         options.loginPerAddress = {0, std::chrono::minutes(1)};
         return {storage::registerRoutes, auth::domainWith(options), hub::registerRoutes,
-                users::registerRoutes, servers::registerRoutes, invites::registerRoutes};
+                users::registerRoutes,   servers::registerRoutes,   invites::registerRoutes};
     }
 
     // Appends each row of `sql` as one line of its columns.
