@@ -331,7 +331,8 @@ TEST_F(Invites, JoiningAddsAMemberAnswersTheServerAndTellsTheServerGroup) {
     EXPECT_EQ(joined.json(), fetched.json());
     EXPECT_EQ(joined.json().at("memberCount").as_int64(), 2);
     // The built-in role's grants, nothing of the owner's.
-    const auto& permissions = joined.json().at("currentUserPermissions").as_array();
+    const auto server = joined.json();
+    const auto& permissions = server.at("currentUserPermissions").as_array();
     EXPECT_NE(std::ranges::find(permissions, boost::json::value("SendMessages")), permissions.end());
     EXPECT_EQ(std::ranges::find(permissions, boost::json::value("ManageInvites")), permissions.end());
 
