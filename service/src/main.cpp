@@ -8,6 +8,7 @@
 #include "auth/auth_routes.h"
 #include "config/config.h"
 #include "hub/hub_domain.h"
+#include "invites/invites_domain.h"
 #include "seed/demo_seed.h"
 #include "servers/servers_domain.h"
 #include "storage/storage_domain.h"
@@ -49,10 +50,10 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     // In dependency order: a domain may use what the ones before it provide. storage, auth, hub, users,
-    // servers.
+    // servers, invites.
     const std::vector<app::DomainSetup> domains{
         storage::registerRoutes, auth::registerRoutes,    hub::registerRoutes,
-        users::registerRoutes,   servers::registerRoutes,
+        users::registerRoutes,   servers::registerRoutes, invites::registerRoutes,
     };
     auto service = app::App::create(std::move(parsed->config), domains, &std::cout);
     if (!service) {
@@ -69,6 +70,12 @@ int main(int argc, char** argv) {
         std::cout << "demo accounts (password \"" << running.config().demoPassword << "\"):";
         for (const auto& account : *seeded) std::cout << ' ' << account.username;
         std::cout << std::endl;
+        auto invite = seed::seedDemoInvite(running.context());
+        if (!invite) {
+            std::cerr << "parlune-service: " << invite.error() << '\n';
+            return 1;
+        }
+        std::cout << "demo invite code: " << *invite << std::endl;
     }
     if (!std::filesystem::is_regular_file(running.config().clientDist / "index.html")) {
         std::cerr << "parlune-service: no web client in " << running.config().clientDist.string()

@@ -168,6 +168,31 @@ constexpr Migration kMigrations[] = {
      " required INTEGER NOT NULL DEFAULT 0 CHECK (required IN (0, 1)),"
      " PRIMARY KEY (command_id, position)"
      ") STRICT, WITHOUT ROWID;"},
+    {6, "invites",
+     // max_uses NULL means no limit; use_count only grows, in the same transaction that adds the member.
+     "CREATE TABLE invites ("
+     " id INTEGER PRIMARY KEY,"
+     " code TEXT NOT NULL UNIQUE,"
+     " server_id INTEGER NOT NULL REFERENCES servers(id) ON DELETE CASCADE,"
+     " creator_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+     " expires_at TEXT,"
+     " max_uses INTEGER CHECK (max_uses IS NULL OR max_uses > 0),"
+     " use_count INTEGER NOT NULL DEFAULT 0 CHECK (use_count >= 0),"
+     " created_at TEXT NOT NULL"
+     ") STRICT;"
+     "CREATE INDEX invites_by_server ON invites (server_id, created_at);"
+     // A ban is active until lifted; joining by invite refuses a user with an active ban.
+     "CREATE TABLE server_bans ("
+     " id INTEGER PRIMARY KEY,"
+     " server_id INTEGER NOT NULL REFERENCES servers(id) ON DELETE CASCADE,"
+     " user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,"
+     " actor_id INTEGER REFERENCES users(id) ON DELETE SET NULL,"
+     " reason TEXT,"
+     " created_at TEXT NOT NULL,"
+     " lifted_at TEXT"
+     ") STRICT;"
+     "CREATE UNIQUE INDEX server_bans_one_active ON server_bans (server_id, user_id)"
+     " WHERE lifted_at IS NULL;"},
 };
 
 std::expected<int, DbError> currentVersion(Connection& connection) {

@@ -1,12 +1,16 @@
 #include "seed/demo_seed.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <memory>
 
 #include "auth/accounts.h"
 #include "http/json_util.h"
+#include "invites/invite_repository.h"
 #include "servers/channel_repository.h"
 #include "servers/server_repository.h"
+#include "users/sqlite_user_repository.h"
 
 namespace parlune::service::seed {
 namespace {
@@ -111,6 +115,34 @@ std::expected<std::vector<DemoAccount>, std::string> seedDemo(app::AppContext& c
         }
     }
     return demoAccounts();
+}
+
+std::expected<std::string, std::string> seedDemoInvite(app::AppContext& context) {
+    auto servers = context.services.find<servers::ServerRepository>();
+    auto invites = context.services.find<invites::InviteRepository>();
+    if (!servers || !invites) return std::unexpected("the servers and invites domains are not registered");
+
+    users::SqliteUserRepository users(context.database);
+    auto owner = users.findByUsername(kPeople.front().username);
+    if (!owner) return std::unexpected("cannot read the demo owner: " + owner.error().message);
+    if (!*owner) return std::unexpected("the demo accounts are missing");
+    auto owned = servers->listForMember((*owner)->id);
+    if (!owned) return std::unexpected("cannot read the demo server: " + owned.error().message);
+    const auto demo = std::ranges::find_if(*owned, [&](const servers::MemberView& view) {
+        return view.server.name == kServerName && view.server.ownerId == (*owner)->id;
+    });
+    if (demo == owned->end()) return std::unexpected("the demo server is missing");
+
+    const std::string code(kDemoInviteCode);
+    const invites::NewInvite invite{.serverId = demo->server.id,
+                                    .creatorId = (*owner)->id,
+                                    .expiresAt = std::nullopt,
+                                    .maxUses = std::nullopt,
+                                    .createdAt = std::chrono::system_clock::now()};
+    // A code already taken is the invite of an earlier start.
+    if (auto created = invites->create(invite, code); !created)
+        return std::unexpected("cannot create the demo invite: " + created.error().message);
+    return code;
 }
 
 }  // namespace parlune::service::seed

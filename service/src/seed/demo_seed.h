@@ -5,6 +5,7 @@
 
 #include <expected>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/app_context.h"
@@ -20,5 +21,12 @@ struct DemoAccount {
 // is left alone; its demo accounts are answered all the same, so every start can print them.
 std::expected<std::vector<DemoAccount>, std::string> seedDemo(app::AppContext& context,
                                                               const std::string& password);
+
+// The code of the demo server's permanent invite, for trying the join flow and the desktop deep link.
+inline constexpr std::string_view kDemoInviteCode = "parlune-demo";
+
+// Gives the demo server its permanent invite unless it has it already; answers the code. Runs after
+// seedDemo().
+std::expected<std::string, std::string> seedDemoInvite(app::AppContext& context);
 
 }  // namespace parlune::service::seed

@@ -1,8 +1,8 @@
 #pragma once
 
-// The service assembled from every real domain, in main()'s order (storage, auth, hub, users, servers),
-// for tests that go through all of them at once. Differences from a deployment: a cheap password hash,
-// sign-in limits no test reaches, a stand-in web client page, and an upload limit above the JSON one.
+// The service assembled from every real domain, in main()'s order (storage, auth, hub, users, servers,
+// invites), for tests that go through all of them at once. Differences from a deployment: a cheap password
+// hash, sign-in limits no test reaches, a stand-in web client page, and an upload limit above the JSON one.
 // The test reads the database through its own connection.
 
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include "auth/auth_routes.h"
 #include "db/database.h"
 #include "hub/hub_domain.h"
+#include "invites/invites_domain.h"
 #include "servers/servers_domain.h"
 #include "storage/storage_domain.h"
 #include "test_server.h"
@@ -115,6 +116,8 @@ class FullService {
             "SELECT * FROM channel_categories ORDER BY id",
             "SELECT * FROM channels ORDER BY id",
             "SELECT * FROM channel_read_states ORDER BY user_id, channel_id",
+            "SELECT * FROM invites ORDER BY id",
+            "SELECT * FROM server_bans ORDER BY id",
         };
         std::string dump;
         for (const auto sql : kDumps) {
@@ -166,7 +169,7 @@ class FullService {
         options.loginPerIdentifier = {0, std::chrono::minutes(1)};  // 0: no limit
         options.loginPerAddress = {0, std::chrono::minutes(1)};
         return {storage::registerRoutes, auth::domainWith(options), hub::registerRoutes,
-                users::registerRoutes, servers::registerRoutes};
+                users::registerRoutes,   servers::registerRoutes,   invites::registerRoutes};
     }
 
     // Appends each row of `sql` as one line of its columns.
