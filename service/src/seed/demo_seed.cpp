@@ -5,6 +5,7 @@
 
 #include "auth/accounts.h"
 #include "http/json_util.h"
+#include "seed/social_seed.h"
 #include "servers/server_repository.h"
 
 namespace parlune::service::seed {
@@ -60,6 +61,7 @@ std::expected<std::vector<DemoAccount>, std::string> seedDemo(app::AppContext& c
             return std::unexpected("cannot add a demo member: " + ok.error().message);
         }
     }
+    if (auto ok = seedSocial(context, userIds); !ok) return std::unexpected(ok.error());
     return demoAccounts();
 }
 
