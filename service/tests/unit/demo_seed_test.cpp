@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "accounts_test_support.h"
+#include <map>
+#include <string>
+#include <vector>
+
+#include "full_service_test_support.h"
 #include "seed/demo_seed.h"
 
 namespace parlune::service::testkit {
@@ -9,9 +13,7 @@ namespace {
 using boost::beast::http::verb;
 
 TEST(DemoSeed, FillsAnEmptyStoreOnceWithAccountsThatShareAServer) {
-    AccountsServer::Options options;
-    options.withServers = true;
-    AccountsServer service(options);
+    FullService service;
     auto& context = service.server().app().context();
 
     const auto first = seed::seedDemo(context, "demo-password");
@@ -22,18 +24,31 @@ TEST(DemoSeed, FillsAnEmptyStoreOnceWithAccountsThatShareAServer) {
     EXPECT_EQ(again->size(), first->size());
 
     std::vector<std::string> serverIds;
+    std::map<std::string, std::string> tokens;
     for (const auto& account : *first) {
-        const auto login = service.call(
+        const auto login = service.callJson(
             verb::post, "/api/auth/login", {},
             boost::json::object{{"identifier", account.username}, {"password", "demo-password"}});
         ASSERT_EQ(login.status, 200U) << account.username << ": " << login.body;
         const auto token = std::string(login.json().at("accessToken").as_string());
+        tokens[account.username] = token;
         const auto servers = service.call(verb::get, "/api/servers", token).json().as_array();
         ASSERT_EQ(servers.size(), 1U) << account.username << " belongs to one server, seeded once";
         EXPECT_EQ(servers[0].at("memberCount").as_int64(), 3);
         serverIds.emplace_back(servers[0].at("id").as_string());
     }
     EXPECT_EQ(serverIds.front(), serverIds.back());
+
+    // deniz and ada are friends with a direct conversation; mert has asked deniz.
+    const auto overview = service.call(verb::get, "/api/friends", tokens["deniz"]).json();
+    ASSERT_EQ(overview.at("friends").as_array().size(), 1U);
+    EXPECT_EQ(overview.at("friends").at(0).at("username"), boost::json::value("ada"));
+    const auto conversations = service.call(verb::get, "/api/conversations", tokens["deniz"]).json();
+    ASSERT_EQ(conversations.as_array().size(), 1U);
+    EXPECT_EQ(overview.at("friends").at(0).at("directConversationId"), conversations.at(0).at("id"));
+    EXPECT_EQ(overview.at("incomingRequests").at(0).at("user").at("username"), boost::json::value("mert"));
+    const auto unread = service.call(verb::get, "/api/notifications/unread-count", tokens["deniz"]).json();
+    EXPECT_EQ(unread.at("unreadCount").as_int64(), 2);
 }
 
 }  // namespace
