@@ -33,6 +33,11 @@ struct BlockRow {
     std::string blockedAt;
 };
 
+struct FriendshipRow {
+    std::string friendsSince;
+    std::optional<std::int64_t> directConversationId;
+};
+
 struct Overview {
     std::vector<FriendRow> friends;
     std::vector<RequestRow> incomingRequests;
@@ -47,6 +52,13 @@ class FriendRepository {
 
     // Everything of one user's side of the social graph.
     virtual std::expected<Overview, db::DbError> overview(std::int64_t userId) = 0;
+
+    // The friendship of the two users, when they are friends.
+    virtual std::expected<std::optional<FriendshipRow>, db::DbError> friendship(std::int64_t userId,
+                                                                                std::int64_t otherId) = 0;
+    // Friends both users have (for the same user twice, all of their friends), by display name.
+    virtual std::expected<std::vector<users::Person>, db::DbError> mutualFriends(std::int64_t userId,
+                                                                                 std::int64_t otherId) = 0;
 
     // A pending request from `requesterId`; answers its friendship id. Fails when the pair already has one.
     virtual std::expected<std::int64_t, db::DbError> addRequest(std::int64_t requesterId,

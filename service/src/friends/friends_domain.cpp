@@ -4,14 +4,19 @@
 
 #include "db/api_failure.h"
 #include "friends/friend_repository.h"
+#include "friends/friend_user_relations.h"
 #include "friends/friends_json.h"
 #include "http/json_util.h"
+#include "users/user_relations.h"
 
 namespace parlune::service::friends {
 
 void registerRoutes(app::AppContext& context) {
     std::shared_ptr<FriendRepository> repository = makeSqliteFriendRepository(context.database);
     context.services.provide(repository);
+    // Friendships join what the domains before this one say about two users (shared servers, emojis).
+    context.services.provide<users::UserRelations>(
+        makeFriendUserRelations(users::findUserRelations(context.services), repository));
 
     context.router.add(
         boost::beast::http::verb::get, "/api/friends",

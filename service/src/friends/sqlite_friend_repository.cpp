@@ -13,6 +13,14 @@ constexpr std::string_view kDirectConversation =
     "(SELECT c.id FROM conversations c"
     " WHERE c.direct_key = min(?1, o.id) || ':' || max(?1, o.id))";
 
+// The ids of the friends of the user bound to `parameter` ("?1").
+std::string friendIdsOf(std::string_view parameter) {
+    const std::string p(parameter);
+    return "SELECT CASE WHEN f.requester_id = " + p + " THEN f.addressee_id ELSE f.requester_id END" +
+           " FROM friendships f WHERE (f.requester_id = " + p + " OR f.addressee_id = " + p +
+           ") AND f.state = 'accepted'";
+}
+
 std::string friendsSql() {
     return "SELECT " + kOtherPerson + ", " + std::string(kDirectConversation) +
            ", coalesce(f.responded_at, f.created_at)"
@@ -83,6 +91,33 @@ class SqliteFriendRepository final : public FriendRepository {
         if (!blockedBy) return std::unexpected(blockedBy.error());
         result.blockedByUsers = std::move(*blockedBy);
         return result;
+    }
+
+    std::expected<std::optional<FriendshipRow>, db::DbError> friendship(std::int64_t userId,
+                                                                        std::int64_t otherId) override {
+        auto lease = database_.lease();
+        auto row = lease->prepare("SELECT coalesce(f.responded_at, f.created_at), " +
+                                  std::string(kDirectConversation) +
+                                  " FROM friendships f JOIN users o ON o.id = ?2"
+                                  " WHERE min(f.requester_id, f.addressee_id) = min(?1, ?2)"
+                                  " AND max(f.requester_id, f.addressee_id) = max(?1, ?2)"
+                                  " AND f.state = 'accepted'");
+        if (!row) return std::unexpected(row.error());
+        auto found = row->bind(1, userId).bind(2, otherId).step();
+        if (!found) return std::unexpected(found.error());
+        if (!*found) return std::nullopt;
+        return FriendshipRow{row->columnText(0), row->columnOptionalInt64(1)};
+    }
+
+    std::expected<std::vector<users::Person>, db::DbError> mutualFriends(std::int64_t userId,
+                                                                         std::int64_t otherId) override {
+        auto lease = database_.lease();
+        auto rows = lease->prepare("SELECT " + kOtherPerson + " FROM users o WHERE o.id IN (" +
+                                   friendIdsOf("?1") + ") AND o.id IN (" + friendIdsOf("?2") +
+                                   ") ORDER BY o.display_name COLLATE NOCASE, o.id");
+        if (!rows) return std::unexpected(rows.error());
+        rows->bind(1, userId).bind(2, otherId);
+        return rows->collect([](const db::Statement& row) { return users::readPerson(row, 0); });
     }
 
     std::expected<std::int64_t, db::DbError> addRequest(std::int64_t requesterId, std::int64_t addresseeId,
