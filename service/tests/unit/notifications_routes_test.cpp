@@ -153,8 +153,8 @@ TEST(Notifications, ReadMarksCoverOnlyTheirTargetAndAnnounceTheNewCounts) {
             EXPECT_EQ(denizHub->nextRecord(), countsUpdated(step.counts));
         }
     }
-    for (const auto& item :
-         social.get("/api/notifications", social.deniz).json().at("notifications").as_array()) {
+    const auto marked = social.get("/api/notifications", social.deniz).json();
+    for (const auto& item : marked.at("notifications").as_array()) {
         EXPECT_EQ(item.at("isRead"), json::value(true));
         EXPECT_TRUE(item.at("readAt").is_string());
     }

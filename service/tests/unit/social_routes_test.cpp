@@ -111,6 +111,30 @@ TEST(SocialReads, FriendsOverviewCarriesBothSidesOfEveryRelation) {
     EXPECT_EQ(overview.at("friends").at(0).at("status"), json::value("online"));
 }
 
+TEST(SocialReads, ProfilesShowTheFriendshipOnlyToTheFriend) {
+    SocialService social;
+    const auto profile = [&](const FullService::Account& of, const FullService::Account& as) {
+        const auto answer = social.get("/api/users/" + of.id + "/profile", as);
+        EXPECT_EQ(answer.status, 200U) << answer.body;
+        return answer.json();
+    };
+    const auto friendView = profile(social.ada, social.deniz);
+    EXPECT_EQ(friendView.at("isFriend"), json::value(true));
+    EXPECT_EQ(friendView.at("friendsSince"), json::value("2026-01-02T10:00:00.000Z"));
+    EXPECT_EQ(friendView.at("directConversationId"), json::value(idText(social.directId)));
+
+    const auto strangerView = profile(social.ada, social.zoe);
+    EXPECT_EQ(strangerView.at("isFriend"), json::value(false));
+    EXPECT_EQ(strangerView.at("directConversationId"), json::value(nullptr));
+    // A pending request is no friendship.
+    EXPECT_EQ(profile(social.mert, social.deniz).at("isFriend"), json::value(false));
+
+    // One's own profile lists every friend.
+    const auto own = profile(social.deniz, social.deniz);
+    ASSERT_EQ(own.at("mutualFriends").as_array().size(), 1U);
+    EXPECT_EQ(own.at("mutualFriends").at(0).at("userId"), json::value(social.ada.id));
+}
+
 TEST(SocialReads, ConversationSummariesNameTheirMembersAndOwner) {
     SocialService social;
     const auto group = social.get("/api/conversations/" + idText(social.groupId), social.mert);
