@@ -44,43 +44,41 @@ NotificationRow readNotification(const db::Statement& row) {
     return result;
 }
 
-// The unread notifications of ?1 that the target covers, as a condition on n; further values from ?3 on.
-struct TargetSql {
-    std::string_view condition;
-    void bind(db::Statement& statement, const ReadTarget& target) const {
-        std::visit(
-            [&statement](const auto& covered) {
-                using T = std::decay_t<decltype(covered)>;
-                if constexpr (std::is_same_v<T, SomeNotifications>) {
-                    // The ids travel as one JSON array value, so the statement stays fixed.
-                    boost::json::array ids;
-                    for (const auto id : covered.ids) ids.emplace_back(id);
-                    statement.bind(3, boost::json::serialize(ids));
-                } else if constexpr (std::is_same_v<T, ChannelNotifications>) {
-                    statement.bind(3, covered.channelId);
-                } else if constexpr (std::is_same_v<T, ConversationNotifications>) {
-                    statement.bind(3, covered.conversationId);
-                }
-            },
-            target);
-    }
+constexpr std::string_view kMarkSql =
+    "UPDATE notifications SET read_at = ?2 WHERE user_id = ?1 AND read_at IS NULL AND ";
+
+template <typename... Cases>
+struct Overloaded : Cases... {
+    using Cases::operator()...;
 };
 
-TargetSql targetSql(const ReadTarget& target) {
-    return std::visit(
-        [](const auto& covered) -> TargetSql {
-            using T = std::decay_t<decltype(covered)>;
-            if constexpr (std::is_same_v<T, SomeNotifications>) {
-                return {"id IN (SELECT value FROM json_each(?3))"};
-            } else if constexpr (std::is_same_v<T, ChannelNotifications>) {
-                return {"channel_id = ?3"};
-            } else if constexpr (std::is_same_v<T, ConversationNotifications>) {
-                return {"conversation_id = ?3"};
-            } else {
-                return {"1"};
-            }
-        },
-        target);
+// The update of ?1's unread notifications that the target covers, read at ?2, its own values bound.
+std::expected<db::Statement, db::DbError> prepareMark(db::Connection& connection, const ReadTarget& target) {
+    const auto prepare = [&connection](std::string_view condition) {
+        return connection.prepare(std::string(kMarkSql) + std::string(condition));
+    };
+    return std::visit(Overloaded{
+                          [&](const SomeNotifications& some) {
+                              // The ids travel as one JSON array value, so the statement stays fixed.
+                              boost::json::array ids;
+                              for (const auto id : some.ids) ids.emplace_back(id);
+                              auto statement = prepare("id IN (SELECT value FROM json_each(?3))");
+                              if (statement) statement->bind(3, boost::json::serialize(ids));
+                              return statement;
+                          },
+                          [&](const ChannelNotifications& channel) {
+                              auto statement = prepare("channel_id = ?3");
+                              if (statement) statement->bind(3, channel.channelId);
+                              return statement;
+                          },
+                          [&](const ConversationNotifications& conversation) {
+                              auto statement = prepare("conversation_id = ?3");
+                              if (statement) statement->bind(3, conversation.conversationId);
+                              return statement;
+                          },
+                          [&](const AllNotifications&) { return prepare("1"); },
+                      },
+                      target);
 }
 
 class SqliteNotificationRepository final : public NotificationRepository {
@@ -123,14 +121,9 @@ class SqliteNotificationRepository final : public NotificationRepository {
     std::expected<std::int64_t, db::DbError> markRead(std::int64_t userId, const ReadTarget& target,
                                                       const std::string& now) override {
         auto lease = database_.lease();
-        const auto sql = targetSql(target);
-        auto update = lease->prepare(
-            "UPDATE notifications SET read_at = ?2 WHERE user_id = ?1 AND read_at IS NULL AND " +
-            std::string(sql.condition));
+        auto update = prepareMark(*lease, target);
         if (!update) return std::unexpected(update.error());
-        update->bind(1, userId).bind(2, now);
-        sql.bind(*update, target);
-        if (auto ok = update->run(); !ok) return std::unexpected(ok.error());
+        if (auto ok = update->bind(1, userId).bind(2, now).run(); !ok) return std::unexpected(ok.error());
         return lease->changes();
     }
 
