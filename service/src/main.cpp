@@ -7,8 +7,11 @@
 #include "app/app.h"
 #include "auth/auth_routes.h"
 #include "config/config.h"
+#include "conversations/conversations_domain.h"
+#include "friends/friends_domain.h"
 #include "hub/hub_domain.h"
 #include "invites/invites_domain.h"
+#include "notifications/notifications_domain.h"
 #include "seed/demo_seed.h"
 #include "servers/servers_domain.h"
 #include "storage/storage_domain.h"
@@ -50,10 +53,11 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     // In dependency order: a domain may use what the ones before it provide. storage, auth, hub, users,
-    // servers, invites.
+    // servers, invites, then the social domains.
     const std::vector<app::DomainSetup> domains{
-        storage::registerRoutes, auth::registerRoutes,    hub::registerRoutes,
-        users::registerRoutes,   servers::registerRoutes, invites::registerRoutes,
+        storage::registerRoutes, auth::registerRoutes,          hub::registerRoutes,
+        users::registerRoutes,   servers::registerRoutes,       invites::registerRoutes,
+        friends::registerRoutes, conversations::registerRoutes, notifications::registerRoutes,
     };
     auto service = app::App::create(std::move(parsed->config), domains, &std::cout);
     if (!service) {

@@ -8,6 +8,7 @@
 #include "auth/accounts.h"
 #include "http/json_util.h"
 #include "invites/invite_repository.h"
+#include "seed/social_seed.h"
 #include "servers/channel_repository.h"
 #include "servers/server_repository.h"
 #include "users/sqlite_user_repository.h"
@@ -114,6 +115,7 @@ std::expected<std::vector<DemoAccount>, std::string> seedDemo(app::AppContext& c
             return std::unexpected("cannot add a demo member: " + ok.error().message);
         }
     }
+    if (auto ok = seedSocial(context, userIds); !ok) return std::unexpected(ok.error());
     return demoAccounts();
 }
 

@@ -6,9 +6,14 @@
 
 namespace parlune::service::users {
 std::string effectivePresence(const UserRecord& user, const app::ServiceRegistry& services) {
+    return effectivePresence(user.id, user.presencePreference, services);
+}
+
+std::string effectivePresence(std::int64_t userId, std::string_view preference,
+                              const app::ServiceRegistry& services) {
     const auto hub = services.find<hub::HubService>();
-    if (!hub || !hub->isConnected(http::idToString(user.id))) return std::string(kOffline);
-    return user.presencePreference;
+    if (!hub || !hub->isConnected(http::idToString(userId))) return std::string(kOffline);
+    return std::string(preference);
 }
 
 boost::json::object userJson(const UserRecord& user, const app::ServiceRegistry& services) {

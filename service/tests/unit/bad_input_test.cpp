@@ -107,6 +107,7 @@ class BadInput : public ::testing::Test {
             {verb::post, "/api/users/me/avatar/complete", true},
             {verb::put, notePath(), true},
             {verb::post, "/api/servers", true},
+            {verb::post, "/api/notifications/read", true},
         };
     }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
-#include "accounts_test_support.h"
+#include "full_service_test_support.h"
 #include "seed/demo_seed.h"
 
 namespace parlune::service::testkit {
@@ -11,9 +13,7 @@ namespace {
 using boost::beast::http::verb;
 
 TEST(DemoSeed, FillsAnEmptyStoreOnceWithAccountsThatShareAServer) {
-    AccountsServer::Options options;
-    options.withServers = true;
-    AccountsServer service(options);
+    FullService service;
     auto& context = service.server().app().context();
 
     const auto first = seed::seedDemo(context, "demo-password");
@@ -24,12 +24,14 @@ TEST(DemoSeed, FillsAnEmptyStoreOnceWithAccountsThatShareAServer) {
     EXPECT_EQ(again->size(), first->size());
 
     std::vector<std::string> serverIds;
+    std::map<std::string, std::string> tokens;
     for (const auto& account : *first) {
-        const auto login = service.call(
+        const auto login = service.callJson(
             verb::post, "/api/auth/login", {},
             boost::json::object{{"identifier", account.username}, {"password", "demo-password"}});
         ASSERT_EQ(login.status, 200U) << account.username << ": " << login.body;
         const auto token = std::string(login.json().at("accessToken").as_string());
+        tokens[account.username] = token;
         const auto servers = service.call(verb::get, "/api/servers", token).json().as_array();
         ASSERT_EQ(servers.size(), 1U) << account.username << " belongs to one server, seeded once";
         EXPECT_EQ(servers[0].at("memberCount").as_int64(), 3);
@@ -38,10 +40,7 @@ TEST(DemoSeed, FillsAnEmptyStoreOnceWithAccountsThatShareAServer) {
     EXPECT_EQ(serverIds.front(), serverIds.back());
 
     // The server shows something to open: categories holding text and voice channels.
-    const auto login = service.call(
-        verb::post, "/api/auth/login", {},
-        boost::json::object{{"identifier", first->front().username}, {"password", "demo-password"}});
-    const auto token = std::string(login.json().at("accessToken").as_string());
+    const auto& token = tokens[first->front().username];
     const auto base = "/api/servers/" + serverIds.front();
     EXPECT_EQ(service.call(verb::get, base + "/channels/categories", token).json().as_array().size(), 3U);
     std::map<std::string, int> kinds;
@@ -52,6 +51,17 @@ TEST(DemoSeed, FillsAnEmptyStoreOnceWithAccountsThatShareAServer) {
     }
     EXPECT_GE(kinds["text"], 3);
     EXPECT_GE(kinds["voice"], 2);
+
+    // deniz and ada are friends with a direct conversation; mert has asked deniz.
+    const auto overview = service.call(verb::get, "/api/friends", tokens["deniz"]).json();
+    ASSERT_EQ(overview.at("friends").as_array().size(), 1U);
+    EXPECT_EQ(overview.at("friends").at(0).at("username"), boost::json::value("ada"));
+    const auto conversations = service.call(verb::get, "/api/conversations", tokens["deniz"]).json();
+    ASSERT_EQ(conversations.as_array().size(), 1U);
+    EXPECT_EQ(overview.at("friends").at(0).at("directConversationId"), conversations.at(0).at("id"));
+    EXPECT_EQ(overview.at("incomingRequests").at(0).at("user").at("username"), boost::json::value("mert"));
+    const auto unread = service.call(verb::get, "/api/notifications/unread-count", tokens["deniz"]).json();
+    EXPECT_EQ(unread.at("unreadCount").as_int64(), 2);
 }
 
 }  // namespace

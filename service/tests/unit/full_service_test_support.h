@@ -1,8 +1,9 @@
 #pragma once
 
 // The service assembled from every real domain, in main()'s order (storage, auth, hub, users, servers,
-// invites), for tests that go through all of them at once. Differences from a deployment: a cheap password
-// hash, sign-in limits no test reaches, a stand-in web client page, and an upload limit above the JSON one.
+// invites, friends, conversations, notifications), for tests that go through all of them at once.
+// Differences from a deployment: a cheap password hash, sign-in limits no test reaches, a stand-in web
+// client page, and an upload limit above the JSON one.
 // The test reads the database through its own connection.
 
 #include <gtest/gtest.h>
@@ -20,9 +21,12 @@
 
 #include "accounts_test_support.h"
 #include "auth/auth_routes.h"
+#include "conversations/conversations_domain.h"
 #include "db/database.h"
+#include "friends/friends_domain.h"
 #include "hub/hub_domain.h"
 #include "invites/invites_domain.h"
+#include "notifications/notifications_domain.h"
 #include "servers/servers_domain.h"
 #include "storage/storage_domain.h"
 #include "test_server.h"
@@ -118,6 +122,11 @@ class FullService {
             "SELECT * FROM channel_read_states ORDER BY user_id, channel_id",
             "SELECT * FROM invites ORDER BY id",
             "SELECT * FROM server_bans ORDER BY id",
+            "SELECT * FROM friendships ORDER BY id",
+            "SELECT * FROM user_blocks ORDER BY blocker_id, blocked_id",
+            "SELECT * FROM conversations ORDER BY id",
+            "SELECT * FROM conversation_members ORDER BY conversation_id, user_id",
+            "SELECT * FROM notifications ORDER BY id",
         };
         std::string dump;
         for (const auto sql : kDumps) {
@@ -147,6 +156,13 @@ class FullService {
     }
 
     TestServer& server() { return server_; }
+    // The repositories the domains registered, for arranging what no route writes yet.
+    template <typename T>
+    [[nodiscard]] std::shared_ptr<T> repository() {
+        auto found = server_.app().context().services.find<T>();
+        if (!found) throw std::runtime_error("no such repository is registered");
+        return found;
+    }
     [[nodiscard]] const config::Config& config() { return server_.app().config(); }
 
     static constexpr std::size_t kUploadLimit = std::size_t{2} << 20U;  // the JSON limit stays at 1 MiB
@@ -168,8 +184,9 @@ class FullService {
         options.passwordCost = auth::PasswordHashCost::minimal();
         options.loginPerIdentifier = {0, std::chrono::minutes(1)};  // 0: no limit
         options.loginPerAddress = {0, std::chrono::minutes(1)};
-        return {storage::registerRoutes, auth::domainWith(options), hub::registerRoutes,
-                users::registerRoutes,   servers::registerRoutes,   invites::registerRoutes};
+        return {storage::registerRoutes, auth::domainWith(options),     hub::registerRoutes,
+                users::registerRoutes,   servers::registerRoutes,       invites::registerRoutes,
+                friends::registerRoutes, conversations::registerRoutes, notifications::registerRoutes};
     }
 
     // Appends each row of `sql` as one line of its columns.

@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "accounts_test_support.h"
+#include "conversations/conversations_domain.h"
 #include "db/database.h"
+#include "friends/friends_domain.h"
 #include "http/json_util.h"
 #include "hub/groups.h"
 #include "invites/invite_codes.h"
 #include "invites/invites_domain.h"
+#include "notifications/notifications_domain.h"
 #include "seed/demo_seed.h"
 #include "servers/server_repository.h"
 
@@ -22,8 +25,8 @@ namespace {
 
 using boost::beast::http::verb;
 
-// The accounts, servers and invites domains over a hub that records what is published, with a clock for
-// invite expiry that the test moves (sign-in tokens keep real time) and the test's own connection to the
+// The accounts, servers, invites and social domains over a hub that records what is published, with a clock
+// for invite expiry that the test moves (sign-in tokens keep real time) and the test's own connection to the
 // database.
 class Invites : public ::testing::Test {
   protected:
@@ -147,9 +150,9 @@ class Invites : public ::testing::Test {
                 },
                 auth::domainWith(authOptions),
                 [hub = hub_](app::AppContext& context) { context.services.provide<hub::HubService>(hub); },
-                users::registerRoutes,
-                servers::registerRoutes,
-                invites::domainWith({.wallClock = clock})};
+                users::registerRoutes, servers::registerRoutes, invites::domainWith({.wallClock = clock}),
+                // The demo seed fills the social domains as well.
+                friends::registerRoutes, conversations::registerRoutes, notifications::registerRoutes};
     }
 
     std::shared_ptr<std::atomic<std::int64_t>> clockOffset_ = std::make_shared<std::atomic<std::int64_t>>(0);

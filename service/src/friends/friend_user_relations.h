@@ -1,0 +1,15 @@
+#pragma once
+
+#include <memory>
+
+#include "friends/friend_repository.h"
+#include "users/user_relations.h"
+
+namespace parlune::service::friends {
+
+// The user relations with friendships filled in: whether two users are friends (since when, and their
+// direct conversation) and the friends they share. Everything else is answered by `others`.
+std::shared_ptr<users::UserRelations> makeFriendUserRelations(
+    std::shared_ptr<const users::UserRelations> others, std::shared_ptr<FriendRepository> repository);
+
+}  // namespace parlune::service::friends

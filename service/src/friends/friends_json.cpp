@@ -1,0 +1,64 @@
+#include "friends/friends_json.h"
+
+#include <boost/json/array.hpp>
+
+#include "http/json_util.h"
+
+namespace parlune::service::friends {
+namespace {
+
+boost::json::value optionalId(const std::optional<std::int64_t>& id) {
+    if (!id) return nullptr;
+    return boost::json::string(http::idToString(*id));
+}
+
+boost::json::object friendJson(const FriendRow& row, const app::ServiceRegistry& services) {
+    auto json = users::personJson(row.person, services);
+    json["directConversationId"] = optionalId(row.directConversationId);
+    json["friendsSince"] = row.friendsSince;
+    return json;
+}
+
+boost::json::object requestJson(const RequestRow& row, const app::ServiceRegistry& services) {
+    return {
+        {"friendshipId", http::idToString(row.friendshipId)},
+        {"user", users::personJson(row.person, services)},
+        {"createdAt", row.createdAt},
+    };
+}
+
+// Blocks carry no presence: a block is no reason to learn when someone is online.
+boost::json::object blockJson(const BlockRow& row) {
+    return {
+        {"userId", http::idToString(row.person.id)},
+        {"username", row.person.username},
+        {"displayName", row.person.displayName},
+        {"avatarUrl", http::nullableText(row.person.avatarUrl)},
+        {"blockedAt", row.blockedAt},
+    };
+}
+
+template <typename Row, typename ToJson>
+boost::json::array arrayOf(const std::vector<Row>& rows, ToJson toJson) {
+    boost::json::array array;
+    array.reserve(rows.size());
+    for (const auto& row : rows) array.emplace_back(toJson(row));
+    return array;
+}
+
+}  // namespace
+
+boost::json::object overviewJson(const Overview& overview, const app::ServiceRegistry& services) {
+    const auto withServices = [&services](auto toJson) {
+        return [&services, toJson](const auto& row) { return toJson(row, services); };
+    };
+    return {
+        {"friends", arrayOf(overview.friends, withServices(friendJson))},
+        {"incomingRequests", arrayOf(overview.incomingRequests, withServices(requestJson))},
+        {"outgoingRequests", arrayOf(overview.outgoingRequests, withServices(requestJson))},
+        {"blockedUsers", arrayOf(overview.blockedUsers, blockJson)},
+        {"blockedByUsers", arrayOf(overview.blockedByUsers, blockJson)},
+    };
+}
+
+}  // namespace parlune::service::friends
