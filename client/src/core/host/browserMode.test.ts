@@ -15,7 +15,6 @@ import {
   isGlobalShortcutRegistered,
   isWindowMaximized,
   isWindowMinimized,
-  LINK_POPUP_BLOCKED,
   minimizeWindow,
   onDeepLinkUrls,
   onTrayAction,
@@ -227,14 +226,17 @@ describe('browser mode: opening a link', () => {
     expect(opened.opener).toBeNull();
   });
 
-  it('reports a blocked pop-up', async () => {
-    vi.spyOn(window, 'open').mockReturnValue(null);
-    await expect(openExternalUrl('https://example.com/x')).rejects.toThrow(
-      new Error(LINK_POPUP_BLOCKED),
-    );
-    expect(LINK_POPUP_BLOCKED).toBe(
-      'Bağlantı açılamadı. Tarayıcı açılır pencereleri engelliyor olabilir.',
-    );
+  it('takes the null answer of a noopener open as success', async () => {
+    const open = vi.spyOn(window, 'open').mockReturnValue(null);
+    await expect(openExternalUrl('https://example.com/x')).resolves.toBeUndefined();
+    expect(open).toHaveBeenCalledOnce();
+  });
+
+  it('rejects when the browser refuses to open', async () => {
+    vi.spyOn(window, 'open').mockImplementation(() => {
+      throw new Error('blocked');
+    });
+    await expect(openExternalUrl('https://example.com/x')).rejects.toThrow('blocked');
   });
 });
 

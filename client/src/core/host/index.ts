@@ -18,13 +18,7 @@ export {
   uploadFailedText,
 } from './transfer';
 export type { DownloadResult } from './transfer';
-export {
-  describeExternalLink,
-  isOpenableUrl,
-  LINK_POPUP_BLOCKED,
-  LINK_SCHEME_REFUSED,
-  openExternalUrl,
-} from './links';
+export { describeExternalLink, isOpenableUrl, LINK_SCHEME_REFUSED, openExternalUrl } from './links';
 export type { PendingLink } from './links';
 export { getCurrentDeepLinks, onDeepLinkUrls } from './deepLinks';
 export { AUTOSTART_DESKTOP_ONLY, isAutostartEnabled, setAutostartEnabled } from './autostart';

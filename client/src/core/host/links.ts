@@ -1,8 +1,6 @@
 import { hasHostBridge, invokeHost } from './bridge';
 
 export const LINK_SCHEME_REFUSED = 'Yalnızca http veya https bağlantıları açılabilir.';
-export const LINK_POPUP_BLOCKED =
-  'Bağlantı açılamadı. Tarayıcı açılır pencereleri engelliyor olabilir.';
 
 /** A link waiting for the user's confirmation before it leaves the application. */
 export interface PendingLink {
@@ -50,7 +48,8 @@ export async function openExternalUrl(address: string): Promise<void> {
     await invokeHost('open_external_url', { url: address });
     return;
   }
+  // With noopener the browser never hands the new tab back, so a null answer is the normal case and
+  // says nothing about a pop-up blocker; only a throwing open is a failure.
   const opened = window.open(address, '_blank', 'noopener,noreferrer');
-  if (!opened) throw new Error(LINK_POPUP_BLOCKED);
-  opened.opener = null;
+  if (opened) opened.opener = null;
 }

@@ -1,42 +1,64 @@
-import { useCallback } from 'react';
-import { SignInScreen } from '../auth/SignInScreen';
+import { useCallback, useEffect } from 'react';
+import { Settings } from 'lucide-react';
+import { DiagnosticsPage } from '../diagnostics/DiagnosticsPage';
 import { useLog } from '../diagnostics/useLog';
 import { hasHostBridge } from '../host';
+import { ExternalLinkDialog } from '../overlays/ExternalLinkDialog';
+import { QuickSwitcher } from '../overlays/QuickSwitcher';
+import { ToastStack } from '../overlays/ToastStack';
+import { loadWorkspaceData } from '../realtime';
+import { SettingsDialog } from '../settings/SettingsDialog';
+import { useSettingsDialogStore } from '../settings/settingsDialogStore';
 import { useAuthStore } from '../stores/authStore';
-import { SignedInFrame } from './SignedInFrame';
+import { loadServerBundle } from '../stores/serverBundleLoad';
+import { useServerStore } from '../stores/serverStore';
+import { IconButton } from '../ui/IconButton';
 import { TitleBar } from './TitleBar';
-import { ToastStack } from './ToastStack';
 import { useHostWindowState } from './useHostWindowState';
 import type { HostWindowEvent } from './useHostWindowState';
-import { useRestoredSession } from './useRestoredSession';
 import './App.css';
+
+// Until the workspace page lands: the first load and the first server, so the overlays have data.
+async function loadFirstServer(): Promise<void> {
+  const { servers } = await loadWorkspaceData();
+  const first = servers[0];
+  if (!first) return;
+  useServerStore.getState().setActiveServer(first.id);
+  await loadServerBundle(first.id);
+}
 
 export function App() {
   const withTitleBar = hasHostBridge();
   const { entries: windowEvents, append } = useLog();
   const onWindowEvent = useCallback((event: HostWindowEvent) => append(event), [append]);
   const windowState = useHostWindowState(onWindowEvent);
-  const restored = useRestoredSession();
-  const user = useAuthStore((state) => (state.isAuthenticated ? state.user : null));
-  const logout = useAuthStore((state) => state.logout);
+  const signedIn = useAuthStore((state) => state.isAuthenticated);
+  const openSettings = useSettingsDialogStore((state) => state.openSettings);
 
-  const view = user ? (
-    <SignedInFrame
-      user={user}
-      onSignOut={() => void logout()}
-      windowState={windowState}
-      windowEvents={windowEvents}
-    />
-  ) : (
-    <SignInScreen />
-  );
+  useEffect(() => {
+    void useAuthStore.getState().initFromStorage();
+  }, []);
+  useEffect(() => {
+    if (!signedIn) return;
+    loadFirstServer().catch((error: unknown) => {
+      console.warn('[app] the first workspace load failed', error);
+    });
+  }, [signedIn]);
 
   return (
     <div className="app" data-mode={withTitleBar ? 'desktop' : 'browser'}>
       {withTitleBar ? (
         <TitleBar title="Parlune" maximized={windowState.maximized === true} />
       ) : null}
-      <div className="app__content">{restored ? view : null}</div>
+      <div className="app__content">
+        {signedIn ? (
+          <IconButton label="Ayarlar" icon={<Settings />} onClick={() => openSettings('audio')} />
+        ) : null}
+        <DiagnosticsPage windowState={windowState} windowEvents={windowEvents} />
+      </div>
+      <SettingsDialog />
+      <ExternalLinkDialog />
+      <QuickSwitcher />
       <ToastStack />
     </div>
   );
