@@ -91,6 +91,11 @@ export function ServerRemovalDialog({ server, mode, onClose }: ServerRemovalDial
             value={typed}
             onValueChange={setTyped}
             autoComplete="off"
+            onKeyDown={(event) => {
+              if (event.key !== 'Enter') return;
+              event.preventDefault();
+              void confirm();
+            }}
             data-testid="server-removal-input"
           />
         ) : null}

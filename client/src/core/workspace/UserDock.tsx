@@ -156,28 +156,31 @@ export function UserDock() {
           />
         </span>
         <PresenceButton />
-      </div>
-      <div className="user-dock__actions">
-        <IconButton
-          label="Profil"
-          icon={<UserRound />}
-          onClick={() => {
-            openSettingsAt('profile');
-          }}
-        />
-        <IconButton
-          label="Ayarlar"
-          icon={<Settings />}
-          onClick={() => {
-            openSettingsAt('audio');
-          }}
-        />
-        <IconButton
-          label="Çıkış yap"
-          icon={<LogOut />}
-          variant="danger"
-          onClick={() => void useAuthStore.getState().logout()}
-        />
+        <span className="user-dock__actions">
+          <IconButton
+            label="Profil"
+            icon={<UserRound />}
+            size="sm"
+            onClick={() => {
+              openSettingsAt('profile');
+            }}
+          />
+          <IconButton
+            label="Ayarlar"
+            icon={<Settings />}
+            size="sm"
+            onClick={() => {
+              openSettingsAt('audio');
+            }}
+          />
+          <IconButton
+            label="Çıkış yap"
+            icon={<LogOut />}
+            size="sm"
+            variant="danger"
+            onClick={() => void useAuthStore.getState().logout()}
+          />
+        </span>
       </div>
     </section>
   );
