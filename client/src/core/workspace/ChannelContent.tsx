@@ -1,0 +1,109 @@
+import { Hash, MonitorUp, Volume2 } from 'lucide-react';
+import { useTranslation } from '../i18n';
+import type { Channel, Server } from '../records';
+import { useServerStore } from '../stores/serverStore';
+import { useVoiceStore } from '../stores/voiceStore';
+import { Button, EmptyState } from '../ui';
+import { centreContent, serverFocusText } from './channelContentRule';
+import { leaveVoiceFromCentre } from './navigation';
+import './ChannelContent.css';
+
+const NO_CHANNELS: readonly Channel[] = [];
+
+function leaveVoice(): void {
+  leaveVoiceFromCentre().catch((error: unknown) => {
+    console.warn('[voice] leaving the voice channel failed', error);
+  });
+}
+
+function TextChannelPanel({ channel, server }: { channel: Channel; server: Server }) {
+  const { t, formatNumber } = useTranslation();
+  const channels = useServerStore((state) => state.channels[server.id] ?? NO_CHANNELS);
+  const focus = serverFocusText(channels) ?? t('app.page.serverFocusDefault');
+  return (
+    <section className="channel-content" data-testid="text-channel-panel">
+      <header className="channel-content__header">
+        <Hash className="channel-content__icon" aria-hidden="true" />
+        <h1 className="channel-content__title" data-testid="centre-channel-name">
+          {channel.name}
+        </h1>
+        <span className="channel-content__members">
+          {t('social.conversationPanel.sharedServerMembers', {
+            count: formatNumber(server.memberCount),
+          })}
+        </span>
+      </header>
+      {channel.topic ? <p className="channel-content__topic">{channel.topic}</p> : null}
+      <div className="channel-content__focus">
+        <p className="channel-content__kicker">{t('app.page.channelContent.focusKicker')}</p>
+        <p className="channel-content__focus-text">{focus}</p>
+      </div>
+    </section>
+  );
+}
+
+/** The centre of the server workspace: the channel on screen, or what to do to get one. */
+export function ChannelContent({ server }: { server: Server }) {
+  const { t } = useTranslation();
+  const channels = useServerStore((state) => state.channels[server.id] ?? NO_CHANNELS);
+  const activeChannelId = useServerStore((state) => state.activeChannelId);
+  const activeTextChannelId = useServerStore((state) => state.activeTextChannelId);
+  const activeScreenShareUserId = useVoiceStore((state) => state.activeScreenShareUserId);
+  const screenShares = useVoiceStore((state) => state.screenShares);
+  const voiceChannelId = useVoiceStore((state) =>
+    state.activeScope === 'channel' ? state.activeChannelId : null,
+  );
+  const content = centreContent({
+    channels,
+    activeChannelId,
+    activeTextChannelId,
+    activeScreenShareUserId,
+    screenShares,
+    voiceChannelId,
+  });
+
+  switch (content.kind) {
+    case 'screenShare':
+      return (
+        <EmptyState
+          className="workspace__placeholder"
+          icon={<MonitorUp />}
+          kicker={t('voice.screenShareView.liveKicker')}
+          title={t('voice.screenShareView.remoteTitle', { name: content.share.displayName })}
+          action={
+            <Button onClick={() => useVoiceStore.getState().setActiveScreenShareUserId(null)}>
+              {t('voice.screenShareView.returnChat')}
+            </Button>
+          }
+        />
+      );
+    case 'voice':
+      return (
+        <EmptyState
+          className="workspace__placeholder"
+          icon={<Volume2 />}
+          kicker={t('channelSidebar.modal.typeVoice')}
+          title={content.channel.name}
+          action={<Button onClick={leaveVoice}>{t('voice.screenShareView.leaveChannel')}</Button>}
+        />
+      );
+    case 'text':
+      return <TextChannelPanel channel={content.channel} server={server} />;
+    case 'waiting':
+      return (
+        <section className="channel-content channel-content--waiting">
+          <EmptyState
+            kicker={t('app.page.channelContent.readyKicker')}
+            title={t('app.page.channelContent.waitingTitle')}
+            body={t('app.page.channelContent.waitingBody')}
+          />
+          <div className="channel-content__focus">
+            <p className="channel-content__kicker">{t('app.page.channelContent.focusKicker')}</p>
+            <p className="channel-content__focus-text">
+              {t('app.page.channelContent.noActiveChannel')}
+            </p>
+          </div>
+        </section>
+      );
+  }
+}

@@ -1,0 +1,35 @@
+// The first load of the workspace, and its teardown when the workspace goes away (sign-out).
+import { useEffect, useState } from 'react';
+import { loadWorkspaceData, stopSignalR } from '../realtime';
+import { useNotificationStore } from '../stores/notificationStore';
+import { openServer } from './navigation';
+
+/** True while the first load runs; it ends the same way whether it succeeded or not. */
+export function useWorkspaceLoad(): boolean {
+  const [loading, setLoading] = useState(true);
+
+  useEffect(() => {
+    let mounted = true;
+    const load = async () => {
+      try {
+        const { servers } = await loadWorkspaceData();
+        const first = servers[0];
+        if (mounted && first) await openServer(first.id);
+      } catch (error) {
+        console.warn('[app] the first workspace load failed', error);
+      } finally {
+        if (mounted) setLoading(false);
+      }
+    };
+    void load();
+    return () => {
+      mounted = false;
+      useNotificationStore.getState().reset();
+      stopSignalR().catch((error: unknown) => {
+        console.warn('[signalr] stopping the hub failed', error);
+      });
+    };
+  }, []);
+
+  return loading;
+}
