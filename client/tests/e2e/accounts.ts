@@ -37,7 +37,12 @@ export async function registerAccount(
 }
 
 /** Opens the page already signed in, as a page with a stored session does. */
-export async function openSignedIn(page: Page, request: APIRequestContext, prefix: string) {
+export async function openSignedIn(
+  page: Page,
+  request: APIRequestContext,
+  prefix: string,
+  address = '/',
+) {
   const session = await registerAccount(request, freshUsername(prefix));
   await page.addInitScript((stored) => {
     if (window.localStorage.getItem('user')) return;
@@ -45,5 +50,5 @@ export async function openSignedIn(page: Page, request: APIRequestContext, prefi
     window.localStorage.setItem('refreshToken', stored.refreshToken);
     window.localStorage.setItem('user', JSON.stringify(stored.user));
   }, session);
-  await page.goto('/');
+  await page.goto(address);
 }

@@ -5,7 +5,7 @@ import { openSignedIn } from './accounts';
 // browser-page path.
 test.describe('diagnostics page in a browser', () => {
   test.beforeEach(async ({ page, request }) => {
-    await openSignedIn(page, request, 'diag');
+    await openSignedIn(page, request, 'diag', '/?diagnostics');
   });
 
   test('shows browser mode and the build configuration', async ({ page }) => {

@@ -2,6 +2,11 @@ import { expect, test } from '@playwright/test';
 import type { Page } from '@playwright/test';
 import { PASSWORD, freshUsername, registerAccount } from './accounts';
 
+async function openSecurity(page: Page) {
+  await page.getByRole('button', { name: 'Ayarlar' }).click();
+  await page.getByRole('tab', { name: 'Security' }).click();
+}
+
 async function signIn(page: Page, identifier: string, password: string) {
   await page.getByTestId('signin-identifier').fill(identifier);
   await page.getByTestId('signin-password').fill(password);
@@ -38,20 +43,22 @@ test.describe('signing in and out in English', () => {
       await box.check();
     await page.getByTestId('signin-submit').click();
 
-    await expect(page.getByTestId('signed-in-name')).toHaveText('Robin Reef');
+    await expect(page.getByTestId('dock-user-name')).toHaveText('Robin Reef');
+    await openSecurity(page);
     await expect(page.getByTestId('security-session')).toHaveCount(1);
     await expect(page.getByTestId('security-this-device')).toHaveText('this device');
     await expect(page.getByTestId('security-revoke-others')).toBeDisabled();
 
-    await page.getByTestId('sign-out').click();
+    await page.keyboard.press('Escape');
+    await page.getByRole('button', { name: 'Çıkış yap' }).click();
     await expect(page.getByTestId('signin-screen')).toBeVisible();
     await page.reload();
     await expect(page.getByTestId('signin-screen')).toBeVisible();
 
     await signIn(page, username, PASSWORD);
-    await expect(page.getByTestId('signed-in-name')).toHaveText('Robin Reef');
+    await expect(page.getByTestId('dock-user-name')).toHaveText('Robin Reef');
     await page.reload();
-    await expect(page.getByTestId('signed-in-name')).toHaveText('Robin Reef');
+    await expect(page.getByTestId('dock-user-name')).toHaveText('Robin Reef');
   });
 
   test('another device can be signed out from here', async ({ page, request }) => {
@@ -59,10 +66,11 @@ test.describe('signing in and out in English', () => {
     await registerAccount(request, username);
     await page.goto('/');
     await signIn(page, username, PASSWORD);
+    await openSecurity(page);
     await expect(page.getByTestId('security-session')).toHaveCount(2);
 
     await page.getByTestId('security-revoke').click();
-    await expect(page.getByTestId('toast')).toHaveText('Session revoked.');
+    await expect(page.getByTestId('toast')).toContainText('Session revoked.');
     await expect(page.getByTestId('security-session')).toHaveCount(1);
     await expect(page.getByTestId('security-this-device')).toBeVisible();
   });
@@ -77,7 +85,7 @@ test.describe('signing in and out in English', () => {
     );
     await expect(page.getByTestId('signin-submit')).toBeEnabled();
     await signIn(page, username, PASSWORD);
-    await expect(page.getByTestId('signed-in-frame')).toBeVisible();
+    await expect(page.getByTestId('workspace')).toBeVisible();
   });
 });
 

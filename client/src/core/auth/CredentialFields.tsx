@@ -2,6 +2,7 @@ import type { HTMLInputTypeAttribute } from 'react';
 import { useTranslation } from '../i18n';
 import type { TranslationKey } from '../i18n';
 import { TextField } from '../ui/TextField';
+import { DISPLAY_NAME_MAX_LENGTH } from './signInForm';
 import type { AuthMode, FieldErrors, FieldName, SignInFields } from './signInForm';
 import { FIELDS_BY_MODE } from './signInForm';
 
@@ -11,6 +12,7 @@ interface FieldLook {
   type: HTMLInputTypeAttribute;
   autoComplete: string;
   hint?: TranslationKey;
+  maxLength?: number;
 }
 
 function lookOf(name: FieldName, mode: AuthMode): FieldLook {
@@ -29,6 +31,7 @@ function lookOf(name: FieldName, mode: AuthMode): FieldLook {
         placeholder: 'login.placeholder.displayName',
         type: 'text',
         autoComplete: 'nickname',
+        maxLength: DISPLAY_NAME_MAX_LENGTH,
       };
     case 'email':
       return {
@@ -86,6 +89,7 @@ export function CredentialFields({ mode, fields, errors, idOf, onChange }: Crede
             placeholder={t(look.placeholder)}
             type={look.type}
             autoComplete={look.autoComplete}
+            maxLength={look.maxLength}
             autoCapitalize="off"
             autoFocus={index === 0}
             error={error ? t(error) : undefined}

@@ -98,12 +98,15 @@ describe('sign-in form validation', () => {
     {
       mode: 'login',
       values: {},
-      errors: { identifier: 'This field is required.', password: 'This field is required.' },
+      errors: {
+        identifier: 'Enter your username or email and your password.',
+        password: 'At least 8 characters',
+      },
     },
     {
       mode: 'login',
       values: { identifier: 'robin', password: '1234567' },
-      errors: { password: 'Passwords are at least 8 characters.' },
+      errors: { password: 'At least 8 characters' },
     },
     {
       mode: 'register',
@@ -112,15 +115,17 @@ describe('sign-in form validation', () => {
         username:
           'Usernames are 3-32 characters and use lowercase English letters, numbers, and .-_ only.',
         email: 'Enter a valid email address.',
-        password: 'Passwords are at least 8 characters.',
+        password: 'At least 8 characters',
       },
     },
     {
       mode: 'register',
-      values: { username: 'robin', displayName: 'x'.repeat(65), email: 'r@example.test' },
+      values: { username: '', email: '', displayName: 'Robin' },
       errors: {
-        displayName: 'Display names are at most 64 characters.',
-        password: 'This field is required.',
+        username:
+          'Usernames are 3-32 characters and use lowercase English letters, numbers, and .-_ only.',
+        email: 'Enter a valid email address.',
+        password: 'At least 8 characters',
       },
     },
   ])('refuses $mode with $values, sends nothing, focuses the first field to fix', async (c) => {

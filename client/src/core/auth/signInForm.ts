@@ -49,14 +49,13 @@ export function normalizeUsername(typed: string): string {
 }
 
 function usernameError(username: string): TranslationKey | undefined {
-  if (username === '') return 'login.validation.required';
   const fits = username.length >= USERNAME_MIN_LENGTH && username.length <= USERNAME_MAX_LENGTH;
   return fits && USERNAME_PATTERN.test(username) ? undefined : 'errors.api.auth.username_invalid';
 }
 
 function passwordError(password: string): TranslationKey | undefined {
-  if (password === '') return 'login.validation.required';
-  return password.length < PASSWORD_MIN_LENGTH ? 'login.validation.passwordTooShort' : undefined;
+  // The placeholder states the rule ("At least 8 characters"); an empty password breaks it too.
+  return password.length < PASSWORD_MIN_LENGTH ? 'login.placeholder.passwordRegister' : undefined;
 }
 
 function fieldError(name: FieldName, fields: SignInFields): TranslationKey | undefined {
@@ -64,16 +63,14 @@ function fieldError(name: FieldName, fields: SignInFields): TranslationKey | und
     case 'username':
       return usernameError(fields.username);
     case 'displayName':
-      return fields.displayName.trim().length > DISPLAY_NAME_MAX_LENGTH
-        ? 'login.validation.displayNameTooLong'
-        : undefined;
+      // The field itself stops at the limit; nothing typed can break it.
+      return undefined;
     case 'email': {
       const email = fields.email.trim();
-      if (email === '') return 'login.validation.required';
       return EMAIL_PATTERN.test(email) ? undefined : 'errors.api.auth.email_invalid';
     }
     case 'identifier':
-      return fields.identifier.trim() === '' ? 'login.validation.required' : undefined;
+      return fields.identifier.trim() === '' ? 'errors.api.auth.credential_required' : undefined;
     case 'password':
       return passwordError(fields.password);
   }

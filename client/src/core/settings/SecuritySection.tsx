@@ -5,6 +5,7 @@ import { Card } from '../ui/Card';
 import { SessionRow } from './SessionRow';
 import { useDeviceSessions } from './useDeviceSessions';
 import type { DeviceSessions } from './useDeviceSessions';
+import { SectionHeading } from './SectionHeading';
 import './SecuritySection.css';
 
 function SessionList({ list, revoking, revoke }: DeviceSessions) {
@@ -54,11 +55,11 @@ export function SecuritySection() {
 
   return (
     <section className="security" data-testid="security-section">
-      <header className="security__header">
-        <p className="security__kicker">{t('settings.security.kicker')}</p>
-        <h2 className="security__title">{t('settings.security.title')}</h2>
-        <p className="security__subtitle">{t('settings.security.subtitle')}</p>
-      </header>
+      <SectionHeading
+        kicker={t('settings.security.kicker')}
+        title={t('settings.security.title')}
+        subtitle={t('settings.security.subtitle')}
+      />
       <Card
         title={t('settings.security.sessionsTitle')}
         description={t('settings.security.sessionsSubtitle')}

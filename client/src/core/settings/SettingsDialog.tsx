@@ -10,7 +10,7 @@ import type { TabItem } from '../ui/Tabs';
 import { AppSection } from './AppSection';
 import { AudioSection } from './AudioSection';
 import { ProfileSection } from './ProfileSection';
-import { SecuritySectionSlot } from './SecuritySectionSlot';
+import { SecuritySection } from './SecuritySection';
 import { ServerSection } from './ServerSection';
 import { settingsSections, useSettingsDialogStore } from './settingsDialogStore';
 import type { SettingsSection } from './settingsDialogStore';
@@ -31,7 +31,7 @@ const SECTION_VIEW: Record<SettingsSection, () => ReactNode> = {
   profile: () => <ProfileSection />,
   server: () => <ServerSection />,
   audio: () => <AudioSection />,
-  security: () => <SecuritySectionSlot />,
+  security: () => <SecuritySection />,
   app: () => <AppSection />,
 };
 

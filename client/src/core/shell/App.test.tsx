@@ -1,6 +1,10 @@
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { authApi } from '../api/authApi';
+import { conversationApi } from '../api/conversationApi';
+import { friendsApi } from '../api/friendsApi';
+import { notificationApi } from '../api/notificationApi';
+import { serverApi } from '../api/serverApi';
 import { flushPromises, installDesktopHost, removeDesktopHost } from '../host/fakeBridge.testkit';
 import type { FakeBridge } from '../host/fakeBridge.testkit';
 import { setLanguagePreference } from '../i18n';
@@ -21,6 +25,12 @@ const tokens = { accessToken: 'stored-access', refreshToken: 'stored-refresh' };
 beforeEach(() => {
   setLanguagePreference('en');
   vi.spyOn(authApi, 'getSessions').mockResolvedValue([]);
+  // A failed server list ends the first workspace load before the hub starts.
+  vi.spyOn(serverApi, 'getAll').mockRejectedValue(new Error('offline'));
+  vi.spyOn(notificationApi, 'getCenter').mockRejectedValue(new Error('offline'));
+  vi.spyOn(friendsApi, 'getOverview').mockRejectedValue(new Error('offline'));
+  vi.spyOn(conversationApi, 'getAll').mockResolvedValue([]);
+  vi.spyOn(console, 'warn').mockImplementation(() => undefined);
 });
 
 afterEach(() => {
@@ -57,17 +67,16 @@ describe('root view', () => {
   it('shows the sign-in screen when no session is stored', async () => {
     const page = await mount();
     byTestId(page, 'signin-screen');
-    expect(page.querySelector('[data-testid="signed-in-frame"]')).toBeNull();
+    expect(page.querySelector('[data-testid="workspace"]')).toBeNull();
   });
 
   it('restores a stored session, and signing out returns to the sign-in screen', async () => {
     storeSession();
     const page = await mount();
-    expect(byTestId(page, 'signed-in-name').textContent).toBe('Robin Reef');
-    byTestId(page, 'security-section');
+    expect(byTestId(page, 'dock-user-name').textContent).toBe('Robin Reef');
 
     await act(async () => {
-      byTestId(page, 'sign-out').click();
+      page.querySelector<HTMLButtonElement>('button[aria-label="Çıkış yap"]')?.click();
       await flushPromises();
     });
     byTestId(page, 'signin-screen');
@@ -81,7 +90,7 @@ describe('root view', () => {
       useToastStore.getState().error('Could not revoke session.');
       await Promise.resolve();
     });
-    expect(byTestId(page, 'toast').textContent).toBe('Could not revoke session.');
+    expect(byTestId(page, 'toast').textContent).toBe('!Could not revoke session.');
     await act(async () => {
       byTestId(page, 'toast').querySelector('button')?.click();
       await Promise.resolve();
@@ -91,6 +100,10 @@ describe('root view', () => {
 });
 
 describe('application frame', () => {
+  // The bridge check page, which reports what the host window says.
+  beforeEach(() => window.history.replaceState(null, '', '/?diagnostics'));
+  afterEach(() => window.history.replaceState(null, '', '/'));
+
   it('has no title bar in a browser page', async () => {
     storeSession();
     const page = await mount();

@@ -18,7 +18,11 @@ export interface ToastProps {
 /** One toast of the stack. */
 export function Toast({ type, message, onDismiss }: ToastProps) {
   return (
-    <div className={`toast toast--${type}`} role={type === 'error' ? 'alert' : 'status'}>
+    <div
+      className={`toast toast--${type}`}
+      role={type === 'error' ? 'alert' : 'status'}
+      data-testid="toast"
+    >
       <button type="button" className="toast__button" onClick={onDismiss}>
         <span className="toast__mark" aria-hidden="true">
           {TOAST_MARK[type]}

@@ -4,7 +4,6 @@ import type { DictionaryPart } from '../types';
 export const app = {
   'app.deepLink.invalid': 'This is not a valid Parlune link.',
   'app.handoff.failed': 'Desktop session handoff could not be completed',
-  'app.frame.signOut': 'Sign out',
   'app.invite.accepted': 'Invite accepted',
   'app.invite.alreadyOpened': 'You were already in this server, so it opened directly',
   'app.invite.openFailed': 'The invite link could not be opened',

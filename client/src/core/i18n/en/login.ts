@@ -50,7 +50,4 @@ export const login = {
   'login.title.login': 'Return to chat',
   'login.title.register': 'Create your Parlune account',
   'login.usernameHint': 'Use lowercase English letters, numbers, and .-_ only.',
-  'login.validation.displayNameTooLong': 'Display names are at most 64 characters.',
-  'login.validation.passwordTooShort': 'Passwords are at least 8 characters.',
-  'login.validation.required': 'This field is required.',
 } satisfies DictionaryPart;

@@ -4,7 +4,6 @@ import type { DictionaryPart } from '../types';
 export const app = {
   'app.deepLink.invalid': 'Bu geçerli bir Parlune bağlantısı değil.',
   'app.handoff.failed': 'Masaüstü oturum aktarımı tamamlanamadı',
-  'app.frame.signOut': 'Çıkış yap',
   'app.invite.accepted': 'Davet kabul edildi',
   'app.invite.alreadyOpened': 'Zaten bu sunucudaydın, doğrudan açıldı',
   'app.invite.openFailed': 'Davet bağlantısı açılamadı',

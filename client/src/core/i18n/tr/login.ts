@@ -49,7 +49,4 @@ export const login = {
   'login.title.login': 'Sohbete geri dön',
   'login.title.register': 'Parlune hesabını oluştur',
   'login.usernameHint': 'Sadece küçük İngilizce harfler, rakamlar ve .-_ kullanabilirsin.',
-  'login.validation.displayNameTooLong': 'Herkese açık ad en fazla 64 karakter olabilir.',
-  'login.validation.passwordTooShort': 'Şifre en az 8 karakter olmalı.',
-  'login.validation.required': 'Bu alan zorunlu.',
 } satisfies DictionaryPart;
