@@ -27,6 +27,12 @@ void ChatHub::disconnectUser(const std::string& userId, std::string_view reason)
     connections_.close(groups_.connectionsOfUser(userId), closeMessage);
 }
 
+void ChatHub::removeUserFromGroups(const std::string& userId, const std::vector<std::string>& groups) {
+    for (const auto& connectionId : groups_.connectionsOfUser(userId)) {
+        for (const auto& group : groups) groups_.removeFromGroup(connectionId, group);
+    }
+}
+
 void ChatHub::setGroupAccessRule(GroupKind kind, GroupAccessRule rule) {
     hooks_.rule(kind) = std::move(rule);
 }

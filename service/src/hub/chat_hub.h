@@ -27,6 +27,7 @@ class ChatHub final : public HubService {
     EventPublisher& publisher() override { return publisher_; }
     [[nodiscard]] bool isConnected(const std::string& userId) const override;
     void disconnectUser(const std::string& userId, std::string_view reason) override;
+    void removeUserFromGroups(const std::string& userId, const std::vector<std::string>& groups) override;
 
     void setGroupAccessRule(GroupKind kind, GroupAccessRule rule) override;
     void addPresenceListener(PresenceListener listener) override;

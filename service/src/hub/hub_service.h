@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hub/publisher.h"
 
@@ -36,6 +37,9 @@ class HubService {
     [[nodiscard]] virtual bool isConnected(const std::string& userId) const = 0;
     // Ends every hub connection of the user with a close message (signed out everywhere, banned).
     virtual void disconnectUser(const std::string& userId, std::string_view reason) = 0;
+    // Takes every connection of the user out of these groups (lost access to a server, say), so they
+    // receive nothing more from them. Groups a connection is not in are skipped.
+    virtual void removeUserFromGroups(const std::string& userId, const std::vector<std::string>& groups) = 0;
 
     // Assembly time only, before the server starts.
     virtual void setGroupAccessRule(GroupKind kind, GroupAccessRule rule) = 0;

@@ -39,6 +39,12 @@ struct MutualServer {
     std::int64_t memberCount = 0;
 };
 
+// Who loses a server when it goes away or a member leaves, for closing their hub groups.
+struct DepartedAudience {
+    std::vector<std::int64_t> userIds;
+    std::vector<std::int64_t> channelIds;  // every channel of the server
+};
+
 class ServerRepository {
   public:
     virtual ~ServerRepository() = default;
@@ -53,6 +59,14 @@ class ServerRepository {
                                                                                 std::int64_t userId) = 0;
     // Adds `userId` to the server; nothing happens when they already belong to it.
     virtual std::expected<void, db::DbError> addMember(std::int64_t serverId, std::int64_t userId) = 0;
+    // Deletes the server with everything that belongs to it, all or nothing. Nothing when there was no
+    // such server; otherwise its former members and channels.
+    virtual std::expected<std::optional<DepartedAudience>, db::DbError> remove(std::int64_t serverId) = 0;
+    // Takes the user out of the server with their roles and read positions there, all or nothing.
+    // Nothing when they were not a member; otherwise the user and the server's channels.
+    virtual std::expected<std::optional<DepartedAudience>, db::DbError> removeMember(std::int64_t serverId,
+                                                                                     std::int64_t userId) = 0;
+    virtual std::expected<void, db::DbError> rename(std::int64_t serverId, const std::string& name) = 0;
     virtual std::expected<bool, db::DbError> isMember(std::int64_t serverId, std::int64_t userId) = 0;
     virtual std::expected<std::vector<std::int64_t>, db::DbError> serverIdsOf(std::int64_t userId) = 0;
     virtual std::expected<std::vector<MutualServer>, db::DbError> mutualServers(std::int64_t userId,

@@ -4,11 +4,10 @@
 #include <memory>
 
 #include "http/json_util.h"
-#include "http/text.h"
 #include "hub/hub_service.h"
 #include "servers/bundle_routes.h"
-#include "servers/error_codes.h"
 #include "servers/route_support.h"
+#include "servers/server_admin_routes.h"
 #include "servers/server_json.h"
 #include "servers/server_repository.h"
 #include "servers/server_user_relations.h"
@@ -17,12 +16,9 @@ namespace parlune::service::servers {
 namespace {
 
 namespace verb = boost::beast::http;
-using http::ApiError;
 using http::HandlerResult;
 using http::Request;
 using http::Response;
-
-constexpr std::size_t kMaxServerNameLength = 100;
 
 class ServerRoutes {
   public:
@@ -41,21 +37,10 @@ class ServerRoutes {
     HandlerResult create(Request& request) const {
         auto body = request.jsonObject();
         if (!body) return std::unexpected(body.error());
-        auto name = http::requireString(*body, "name");
+        auto name = readServerName(*body);
         if (!name) return std::unexpected(name.error());
-        const std::string cleanName(http::trimWhitespace(*name));
-        if (cleanName.empty()) {
-            return std::unexpected(ApiError{verb::status::bad_request,
-                                            std::string(error_code::kServerNameRequired),
-                                            "A server needs a name.",
-                                            {{"field", "name"}}});
-        }
-        // Counted as the client counts characters (UTF-16 code units), not in bytes.
-        if (http::utf16Length(cleanName).value_or(cleanName.size()) > kMaxServerNameLength) {
-            return std::unexpected(ApiError::validation("name", "A server name is at most 100 characters."));
-        }
         const auto userId = callerId(request);
-        auto created = repository_->create(userId, cleanName);
+        auto created = repository_->create(userId, *name);
         if (!created) return std::unexpected(storageFailed(created.error()));
         return Response::json(serverJson(MemberView{*created, {}}, userId), verb::status::created);
     }
@@ -97,6 +82,7 @@ void registerRoutes(app::AppContext& context) {
     context.router.add(verb::verb::get, "/api/servers/:serverId",
                        [routes](Request& r) { return routes->get(r); });
 
+    registerServerAdminRoutes(context, repository);
     registerBundleRoutes(context, {repository, channels, makeSqliteMemberRepository(context.database)});
 
     if (auto hub = context.services.find<hub::HubService>()) {

@@ -117,6 +117,60 @@ class SqliteServerRepository final : public ServerRepository {
             .run();
     }
 
+    std::expected<std::optional<DepartedAudience>, db::DbError> remove(std::int64_t serverId) override {
+        auto lease = database_.lease();
+        auto& connection = *lease;
+        auto transaction = db::Transaction::begin(connection);
+        if (!transaction) return std::unexpected(transaction.error());
+        auto members = connection.prepare("SELECT user_id FROM server_members WHERE server_id = ?1");
+        if (!members) return std::unexpected(members.error());
+        members->bind(1, serverId);
+        auto userIds = members->collect([](const db::Statement& row) { return row.columnInt64(0); });
+        if (!userIds) return std::unexpected(userIds.error());
+        auto channelIds = channelIdsOf(connection, serverId);
+        if (!channelIds) return std::unexpected(channelIds.error());
+
+        // Members, roles, channels, categories, invites and bans go with it (foreign key cascades).
+        auto erase = connection.prepare("DELETE FROM servers WHERE id = ?1");
+        if (!erase) return std::unexpected(erase.error());
+        if (auto ok = erase->bind(1, serverId).run(); !ok) return std::unexpected(ok.error());
+        if (connection.changes() == 0) return std::nullopt;
+        if (auto ok = transaction->commit(); !ok) return std::unexpected(ok.error());
+        return DepartedAudience{std::move(*userIds), std::move(*channelIds)};
+    }
+
+    std::expected<std::optional<DepartedAudience>, db::DbError> removeMember(std::int64_t serverId,
+                                                                             std::int64_t userId) override {
+        auto lease = database_.lease();
+        auto& connection = *lease;
+        auto transaction = db::Transaction::begin(connection);
+        if (!transaction) return std::unexpected(transaction.error());
+        auto channelIds = channelIdsOf(connection, serverId);
+        if (!channelIds) return std::unexpected(channelIds.error());
+
+        // Their role assignments go with the membership (foreign key cascade); read positions are
+        // keyed by channel only, so they are cleared here.
+        auto erase = connection.prepare("DELETE FROM server_members WHERE server_id = ?1 AND user_id = ?2");
+        if (!erase) return std::unexpected(erase.error());
+        if (auto ok = erase->bind(1, serverId).bind(2, userId).run(); !ok) return std::unexpected(ok.error());
+        if (connection.changes() == 0) return std::nullopt;
+        auto readStates = connection.prepare(
+            "DELETE FROM channel_read_states WHERE user_id = ?1"
+            " AND channel_id IN (SELECT id FROM channels WHERE server_id = ?2)");
+        if (!readStates) return std::unexpected(readStates.error());
+        if (auto ok = readStates->bind(1, userId).bind(2, serverId).run(); !ok)
+            return std::unexpected(ok.error());
+        if (auto ok = transaction->commit(); !ok) return std::unexpected(ok.error());
+        return DepartedAudience{{userId}, std::move(*channelIds)};
+    }
+
+    std::expected<void, db::DbError> rename(std::int64_t serverId, const std::string& name) override {
+        auto lease = database_.lease();
+        auto update = lease->prepare("UPDATE servers SET name = ?2 WHERE id = ?1");
+        if (!update) return std::unexpected(update.error());
+        return update->bind(1, serverId).bind(2, name).run();
+    }
+
     std::expected<bool, db::DbError> isMember(std::int64_t serverId, std::int64_t userId) override {
         auto lease = database_.lease();
         auto row = lease->prepare("SELECT 1 FROM server_members WHERE server_id = ?1 AND user_id = ?2");
@@ -152,6 +206,14 @@ class SqliteServerRepository final : public ServerRepository {
     }
 
   private:
+    static std::expected<std::vector<std::int64_t>, db::DbError> channelIdsOf(db::Connection& connection,
+                                                                              std::int64_t serverId) {
+        auto rows = connection.prepare("SELECT id FROM channels WHERE server_id = ?1 ORDER BY id");
+        if (!rows) return std::unexpected(rows.error());
+        rows->bind(1, serverId);
+        return rows->collect([](const db::Statement& row) { return row.columnInt64(0); });
+    }
+
     // Server id → the permissions granted by the member's roles there (the built-in role included).
     static std::expected<std::map<std::int64_t, std::vector<std::string>>, db::DbError> roleGrantsOf(
         db::Connection& connection, std::int64_t userId,

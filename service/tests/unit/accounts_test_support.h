@@ -41,6 +41,8 @@ class FakeHub final : public hub::HubService, public hub::EventPublisher {
         return connected_.contains(userId);
     }
     void disconnectUser(const std::string& /*userId*/, std::string_view /*reason*/) override {}
+    void removeUserFromGroups(const std::string& /*userId*/,
+                              const std::vector<std::string>& /*groups*/) override {}
     void setGroupAccessRule(hub::GroupKind kind, hub::GroupAccessRule rule) override {
         accessRules_[kind] = std::move(rule);
     }
