@@ -282,7 +282,7 @@ TEST_F(BadInput, UnknownRoutesAndWrongMethodsAnswerJsonErrorsNeverTheWebClient) 
         {verb::put, "/api/auth/refresh", 405, wrongMethod},
         {verb::post, "/api/users/me", 405, wrongMethod},
         {verb::delete_, "/api/servers", 405, wrongMethod},
-        {verb::patch, "/api/servers/" + serverId_, 405, wrongMethod},
+        {verb::put, "/api/servers/" + serverId_, 405, wrongMethod},
         {verb::delete_, "/api/legal/catalog", 405, wrongMethod},
         {verb::get, "/storage", 404, notFound},
         {verb::get, "/storage/", 404, notFound},
