@@ -1,6 +1,7 @@
 // The first load of the workspace, and its teardown when the workspace goes away (sign-out).
 import { useEffect, useState } from 'react';
 import { loadWorkspaceData, stopSignalR } from '../realtime';
+import { markFirstLoadSettled, markFirstLoadStarted } from '../startup/workspaceReady';
 import { useNotificationStore } from '../stores/notificationStore';
 import { openServer } from './navigation';
 
@@ -10,6 +11,7 @@ export function useWorkspaceLoad(): boolean {
 
   useEffect(() => {
     let mounted = true;
+    markFirstLoadStarted();
     const load = async () => {
       try {
         const { servers } = await loadWorkspaceData();
@@ -18,12 +20,14 @@ export function useWorkspaceLoad(): boolean {
       } catch (error) {
         console.warn('[app] the first workspace load failed', error);
       } finally {
+        markFirstLoadSettled();
         if (mounted) setLoading(false);
       }
     };
     void load();
     return () => {
       mounted = false;
+      markFirstLoadSettled();
       useNotificationStore.getState().reset();
       stopSignalR().catch((error: unknown) => {
         console.warn('[signalr] stopping the hub failed', error);
