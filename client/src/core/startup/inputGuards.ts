@@ -17,11 +17,9 @@ export function isGuardedKey(
 /** Text inputs, text areas and editable content keep their own context menu (spelling, paste). */
 export function allowsContextMenu(target: EventTarget | null): boolean {
   if (!(target instanceof Element)) return false;
-  const field = target.closest('input, textarea, [contenteditable]');
-  if (!field) return false;
+  const field = target.closest('input, textarea, [contenteditable]:not([contenteditable="false"])');
   if (field instanceof HTMLInputElement) return isTextInput(field);
-  if (field instanceof HTMLTextAreaElement) return true;
-  return field instanceof HTMLElement && field.isContentEditable;
+  return field !== null;
 }
 
 const NON_TEXT_INPUTS = new Set([

@@ -4,6 +4,7 @@ import { serverApi } from '../api/serverApi';
 import { translate } from '../i18n';
 import type { Server } from '../records';
 import { describeError, readApiError } from '../session/describeError';
+import { useAuthStore } from '../stores/authStore';
 import { useServerStore } from '../stores/serverStore';
 import { useToastStore } from '../stores/toastStore';
 import { openServer } from '../workspace/navigation';
@@ -18,6 +19,8 @@ export async function openServerAfterInvite(
   record: Server | null,
 ): Promise<void> {
   await whenFirstLoadSettled();
+  if (!useAuthStore.getState().isAuthenticated)
+    throw new Error('signed out before the invite opened');
   const store = useServerStore.getState();
   const known = store.servers.some((server) => server.id === serverId);
   if (record && known) store.updateServer(record);

@@ -25,6 +25,9 @@ export function whenFirstLoadSettled(): Promise<void> {
 }
 
 // Between a sign-in and the workspace's first render the load has not started yet, but it will.
+// A sign-out lets waiting invites go on, to find nobody signed in.
 useAuthStore.subscribe((state, previous) => {
-  if (state.isAuthenticated && !previous.isAuthenticated) markFirstLoadStarted();
+  if (state.isAuthenticated === previous.isAuthenticated) return;
+  if (state.isAuthenticated) markFirstLoadStarted();
+  else markFirstLoadSettled();
 });
