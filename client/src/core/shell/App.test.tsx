@@ -170,7 +170,9 @@ describe('application frame', () => {
     expect(byTestId(page, 'out-window-focused').textContent).toBe('false');
     expect(byTestId(page, 'out-window-size').textContent).toBe('1920 × 1080');
     expect(byTestId(page, 'out-window-maximized').textContent).toBe('true');
-    expect(byTestId(page, 'titlebar-maximize').getAttribute('aria-label')).toBe('Eski boyuta getir');
+    expect(byTestId(page, 'titlebar-maximize').getAttribute('aria-label')).toBe(
+      'Eski boyuta getir',
+    );
     expect(byTestId(page, 'log-window').querySelectorAll('li')).toHaveLength(2);
   });
 });

@@ -8,13 +8,13 @@ let settle: (() => void) | null = null;
 
 /** Called when the first load starts; until `markFirstLoadSettled` the gate is shut. */
 export function markFirstLoadStarted(): void {
-  settle?.();
+  if (settle) return;
   settled = new Promise<void>((resolve) => {
     settle = resolve;
   });
 }
 
-/** Called when the first load ends, whether it succeeded or not, or when the workspace goes away. */
+/** Called when the first load ends, whether it succeeded or not, and at sign-out. */
 export function markFirstLoadSettled(): void {
   settle?.();
   settle = null;

@@ -20,14 +20,16 @@ export function useWorkspaceLoad(): boolean {
       } catch (error) {
         console.warn('[app] the first workspace load failed', error);
       } finally {
-        markFirstLoadSettled();
-        if (mounted) setLoading(false);
+        // Only the load still on screen lets waiting invites go on; sign-out does it otherwise.
+        if (mounted) {
+          markFirstLoadSettled();
+          setLoading(false);
+        }
       }
     };
     void load();
     return () => {
       mounted = false;
-      markFirstLoadSettled();
       useNotificationStore.getState().reset();
       stopSignalR().catch((error: unknown) => {
         console.warn('[signalr] stopping the hub failed', error);
