@@ -2,6 +2,8 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { mirrorLanguageOnDocument } from './core/i18n';
 import { App } from './core/shell/App';
+import { installInputGuards } from './core/startup/inputGuards';
+import { bootstrapDesktopNotifications } from './core/startup/notificationBootstrap';
 // Loaded before the first render: the stored settings pick the interface language, and sign-out must
 // be able to reset every store.
 import './core/stores/settingsStore';
@@ -13,6 +15,10 @@ import './core/ui/base.css';
 const container = document.getElementById('root');
 if (!container) throw new Error('[app] the page has no #root element');
 
+installInputGuards();
+bootstrapDesktopNotifications().catch((error: unknown) => {
+  console.error('[notifications] bootstrap failed', error);
+});
 mirrorLanguageOnDocument();
 createRoot(container).render(
   <StrictMode>

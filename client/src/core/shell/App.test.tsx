@@ -104,10 +104,11 @@ describe('application frame', () => {
   beforeEach(() => window.history.replaceState(null, '', '/?diagnostics'));
   afterEach(() => window.history.replaceState(null, '', '/'));
 
-  it('has no title bar in a browser page', async () => {
+  it('has a title bar without window controls in a browser page', async () => {
     storeSession();
     const page = await mount();
-    expect(page.querySelector('[data-testid="titlebar"]')).toBeNull();
+    byTestId(page, 'titlebar');
+    expect(page.querySelector('[data-testid="titlebar-close"]')).toBeNull();
     expect(byTestId(page, 'out-runtime-desktop').textContent).toBe('false');
     expect(byTestId(page, 'out-runtime-version').textContent).toBe('0.1.6');
   });
@@ -121,10 +122,20 @@ describe('application frame', () => {
     byTestId(page, 'titlebar');
     bridge.calls.length = 0;
 
-    await act(async () => {
-      byTestId(page, 'titlebar-drag').dispatchEvent(
-        new MouseEvent('mousedown', { bubbles: true, button: 0, detail: 1 }),
+    const drag = byTestId(page, 'titlebar-drag');
+    const pointer = (type: string, x: number, y: number) =>
+      drag.dispatchEvent(
+        new MouseEvent(type, { bubbles: true, button: 0, buttons: 1, clientX: x, clientY: y }),
       );
+    await act(async () => {
+      // Under the threshold the window stays; a double click maximises instead.
+      pointer('mousedown', 10, 10);
+      pointer('mousemove', 13, 12);
+      pointer('mouseup', 13, 12);
+      drag.dispatchEvent(new MouseEvent('dblclick', { bubbles: true, button: 0 }));
+      pointer('mousedown', 10, 10);
+      pointer('mousemove', 10, 14);
+      pointer('mousemove', 10, 30);
       byTestId(page, 'titlebar-minimize').click();
       byTestId(page, 'titlebar-maximize').click();
       byTestId(page, 'titlebar-close').click();
@@ -132,6 +143,7 @@ describe('application frame', () => {
     });
 
     expect(bridge.calls).toEqual([
+      { name: 'window.toggleMaximize', args: { label: 'main' } },
       { name: 'window.startDragging', args: { label: 'main' } },
       { name: 'window.minimize', args: { label: 'main' } },
       { name: 'window.toggleMaximize', args: { label: 'main' } },
@@ -146,7 +158,7 @@ describe('application frame', () => {
     storeSession(bridge);
     const page = await mount();
     expect(byTestId(page, 'out-window-focused').textContent).toBe('true');
-    expect(byTestId(page, 'titlebar-maximize').getAttribute('aria-label')).toBe('Maximize');
+    expect(byTestId(page, 'titlebar-maximize').getAttribute('aria-label')).toBe('Büyüt');
 
     bridge.respond('window.isMaximized', true);
     await act(async () => {
@@ -158,7 +170,9 @@ describe('application frame', () => {
     expect(byTestId(page, 'out-window-focused').textContent).toBe('false');
     expect(byTestId(page, 'out-window-size').textContent).toBe('1920 × 1080');
     expect(byTestId(page, 'out-window-maximized').textContent).toBe('true');
-    expect(byTestId(page, 'titlebar-maximize').getAttribute('aria-label')).toBe('Restore');
+    expect(byTestId(page, 'titlebar-maximize').getAttribute('aria-label')).toBe(
+      'Eski boyuta getir',
+    );
     expect(byTestId(page, 'log-window').querySelectorAll('li')).toHaveLength(2);
   });
 });

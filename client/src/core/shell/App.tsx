@@ -7,8 +7,13 @@ import { ExternalLinkDialog } from '../overlays/ExternalLinkDialog';
 import { QuickSwitcher } from '../overlays/QuickSwitcher';
 import { ToastStack } from '../overlays/ToastStack';
 import { SettingsDialog } from '../settings/SettingsDialog';
+import { UpdateScreen } from '../startup/UpdateScreen';
+import { useLinkBootstrap } from '../startup/useLinkBootstrap';
+import { useStartupUpdateGate } from '../startup/useStartupUpdateGate';
+import { useTrayBridge } from '../startup/useTrayBridge';
 import { useAuthStore } from '../stores/authStore';
 import { WorkspacePage } from '../workspace/WorkspacePage';
+import { ConnectionBanner } from './ConnectionBanner';
 import { TitleBar } from './TitleBar';
 import { useHostWindowState } from './useHostWindowState';
 import type { HostWindowEvent } from './useHostWindowState';
@@ -21,24 +26,30 @@ function wantsDiagnostics(): boolean {
 }
 
 export function App() {
-  const withTitleBar = hasHostBridge();
+  const desktop = hasHostBridge();
   const { entries: windowEvents, append } = useLog();
   const onWindowEvent = useCallback((event: HostWindowEvent) => append(event), [append]);
   const windowState = useHostWindowState(onWindowEvent);
   const restored = useRestoredSession();
   const signedIn = useAuthStore((state) => state.isAuthenticated);
+  useTrayBridge();
+  const updateGate = useStartupUpdateGate();
+  useLinkBootstrap();
 
   let stage = null;
-  if (restored && !signedIn) stage = <SignInScreen />;
+  if (updateGate.state.phase !== 'idle') {
+    stage = (
+      <UpdateScreen state={updateGate.state} onRetry={updateGate.retry} onSkip={updateGate.skip} />
+    );
+  } else if (restored && !signedIn) stage = <SignInScreen />;
   else if (restored && wantsDiagnostics()) {
     stage = <DiagnosticsPage windowState={windowState} windowEvents={windowEvents} />;
   } else if (restored) stage = <WorkspacePage />;
 
   return (
-    <div className="app" data-mode={withTitleBar ? 'desktop' : 'browser'}>
-      {withTitleBar ? (
-        <TitleBar title="Parlune" maximized={windowState.maximized === true} />
-      ) : null}
+    <div className="app" data-mode={desktop ? 'desktop' : 'browser'}>
+      <TitleBar withControls={desktop} maximized={windowState.maximized === true} />
+      {signedIn ? <ConnectionBanner /> : null}
       <main className="app__content" data-stage={signedIn ? 'app' : 'sign-in'}>
         {stage}
       </main>

@@ -29,6 +29,8 @@ export interface DialogProps {
   /** Takes focus on opening; else the first control, else the dialog itself. */
   initialFocus?: RefObject<HTMLElement | null>;
   className?: string;
+  /** Names the dialog panel for tests. */
+  testId?: string;
   children?: ReactNode;
 }
 
@@ -44,6 +46,7 @@ export function Dialog({
   dismissible = true,
   initialFocus,
   className,
+  testId,
   children,
 }: DialogProps) {
   const { t } = useTranslation();
@@ -87,6 +90,7 @@ export function Dialog({
           aria-describedby={description ? descriptionId : undefined}
           tabIndex={-1}
           className={['dialog', `dialog--${size}`, className].filter(Boolean).join(' ')}
+          data-testid={testId}
           onKeyDown={onKeyDown}
         >
           <header className="dialog__header">

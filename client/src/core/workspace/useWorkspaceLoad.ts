@@ -1,6 +1,7 @@
 // The first load of the workspace, and its teardown when the workspace goes away (sign-out).
 import { useEffect, useState } from 'react';
 import { loadWorkspaceData, stopSignalR } from '../realtime';
+import { markFirstLoadSettled, markFirstLoadStarted } from '../startup/workspaceReady';
 import { useNotificationStore } from '../stores/notificationStore';
 import { openServer } from './navigation';
 
@@ -10,6 +11,7 @@ export function useWorkspaceLoad(): boolean {
 
   useEffect(() => {
     let mounted = true;
+    markFirstLoadStarted();
     const load = async () => {
       try {
         const { servers } = await loadWorkspaceData();
@@ -18,7 +20,11 @@ export function useWorkspaceLoad(): boolean {
       } catch (error) {
         console.warn('[app] the first workspace load failed', error);
       } finally {
-        if (mounted) setLoading(false);
+        // Only the load still on screen lets waiting invites go on; sign-out does it otherwise.
+        if (mounted) {
+          markFirstLoadSettled();
+          setLoading(false);
+        }
       }
     };
     void load();

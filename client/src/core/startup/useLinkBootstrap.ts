@@ -1,0 +1,69 @@
+// Links that start the client somewhere: the page's own address (browser handoff), the URLs the
+// desktop application was opened with and those it receives later, and the invite held for sign-in.
+import { useEffect } from 'react';
+import { getCurrentDeepLinks, isDesktopFlag, onDeepLinkUrls } from '../host';
+import { translate } from '../i18n';
+import { useAuthStore } from '../stores/authStore';
+import { useToastStore } from '../stores/toastStore';
+import { firstDeepLinkTarget, pageAddressTarget } from './deepLink';
+import { openInvite } from './inviteOpening';
+import { handleLinkTarget, usePendingInviteStore } from './pendingInvite';
+
+function handleUrlList(urls: readonly string[]): void {
+  const target = firstDeepLinkTarget(urls);
+  if (target) handleLinkTarget(target);
+}
+
+/** Reads `code` and `invite` from the address and removes them so a reload does not repeat them. */
+function takePageAddressTarget(): void {
+  const target = pageAddressTarget(window.location.search);
+  if (!target.handoffCode && !target.inviteCode) return;
+  const url = new URL(window.location.href);
+  url.searchParams.delete('code');
+  url.searchParams.delete('invite');
+  window.history.replaceState(window.history.state, '', url.pathname + url.search + url.hash);
+  if (target.handoffCode) handleLinkTarget(target);
+  else if (target.inviteCode) usePendingInviteStore.getState().hold(target.inviteCode);
+}
+
+async function bootstrapDeepLinks(isLive: () => boolean) {
+  const unsubscribe = await onDeepLinkUrls(handleUrlList);
+  if (!isLive()) return unsubscribe;
+  const launchUrls = await getCurrentDeepLinks();
+  if (isLive() && launchUrls) handleUrlList(launchUrls);
+  return unsubscribe;
+}
+
+export function useLinkBootstrap(): void {
+  const signedIn = useAuthStore((state) => state.isAuthenticated);
+  const pendingInvite = usePendingInviteStore((state) => state.code);
+
+  useEffect(() => {
+    takePageAddressTarget();
+  }, []);
+
+  useEffect(() => {
+    if (!signedIn || pendingInvite === null) return;
+    const code = usePendingInviteStore.getState().take();
+    if (code) void openInvite(code);
+  }, [signedIn, pendingInvite]);
+
+  useEffect(() => {
+    if (!isDesktopFlag()) return undefined;
+    let live = true;
+    let unsubscribe: (() => void) | null = null;
+    bootstrapDeepLinks(() => live)
+      .then((stop) => {
+        if (live) unsubscribe = stop;
+        else stop();
+      })
+      .catch((error: unknown) => {
+        console.warn('[app] deep link bootstrap failed', error);
+        if (live) useToastStore.getState().error(translate('app.updater.deepLinkFailed'));
+      });
+    return () => {
+      live = false;
+      unsubscribe?.();
+    };
+  }, []);
+}
