@@ -16,9 +16,10 @@ test.describe('diagnostics page in a browser', () => {
     await expect(page.getByTestId('out-runtime-origin')).toHaveText(/^https?:\/\/[^/]+$/);
   });
 
-  test('has no title bar', async ({ page }) => {
+  test('has a title bar without window controls', async ({ page }) => {
     await expect(page.getByTestId('out-runtime-version')).toBeVisible();
-    await expect(page.getByTestId('titlebar')).toHaveCount(0);
+    await expect(page.getByTestId('titlebar')).toBeVisible();
+    await expect(page.getByTestId('titlebar-minimize')).toHaveCount(0);
   });
 
   test('update buttons answer with the desktop-only text', async ({ page }) => {

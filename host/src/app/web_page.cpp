@@ -1,6 +1,7 @@
 #include "app/web_page.h"
 
 #include <QLoggingCategory>
+#include <QWebEngineSettings>
 
 namespace parlune::app {
 
@@ -10,6 +11,9 @@ Q_LOGGING_CATEGORY(pageLog, "parlune.page")
 
 WebPage::WebPage(QWebEngineProfile* profile, std::function<bool(const QUrl&)> isAppUrl, QObject* parent)
     : QWebEnginePage(profile, parent), isAppUrl_(std::move(isAppUrl)) {
+    // The page comes from a local scheme yet talks to the service over HTTP(S) and WebSocket; what it
+    // may reach is narrowed by the page's content security policy, not by this switch.
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     connect(this, &QWebEnginePage::featurePermissionRequested, this, &WebPage::onFeaturePermissionRequested);
 }
 

@@ -66,11 +66,7 @@ after(async () => {
   await session?.stop();
 });
 
-// Waits on two host-side faults: the app page may not reach the service (its scheme is local and
-// local content may not load remote URLs), and the launch link has not reached the client here.
-test('an invite link given at launch while signed out opens its server right after sign-in', {
-  skip: 'the host page cannot reach the service yet',
-}, async () => {
+test('an invite link given at launch while signed out opens its server right after sign-in', async () => {
   const owner = await register('owner');
   const server = await api('POST', '/servers', { name: 'Lantern Bay' }, owner.token);
   const invite = await api('POST', `/servers/${server.id}/invites`, {}, owner.token);

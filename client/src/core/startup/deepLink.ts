@@ -9,28 +9,27 @@ function code(value: string | null): string | null {
   return trimmed === '' ? null : trimmed;
 }
 
+// Split by hand rather than with URL: older Chromium builds (the desktop webview among them) parse
+// custom schemes with an empty host and the whole rest as the path.
+const LINK = /^parlune:\/\/([^/?#]*)([^?#]*)(?:\?([^#]*))?/i;
+
 /**
  * Reads one link: `parlune://auth?code=…&invite=…` or `parlune://invite/<code>`. Anything else,
  * or a link that carries no code at all, yields null.
  */
 export function parseDeepLink(text: string): DeepLinkTarget | null {
-  let url: URL;
-  try {
-    url = new URL(text.trim());
-  } catch {
-    return null;
-  }
-  if (url.protocol !== 'parlune:') return null;
-  // Custom schemes keep the host as written; the decision is case-insensitive.
-  const host = url.hostname.toLowerCase();
+  const match = LINK.exec(text.trim());
+  if (!match) return null;
+  const host = (match[1] ?? '').toLowerCase();
+  const query = new URLSearchParams(match[3] ?? '');
   let target: DeepLinkTarget;
   if (host === 'auth') {
-    target = {
-      handoffCode: code(url.searchParams.get('code')),
-      inviteCode: code(url.searchParams.get('invite')),
-    };
+    target = { handoffCode: code(query.get('code')), inviteCode: code(query.get('invite')) };
   } else if (host === 'invite') {
-    target = { handoffCode: null, inviteCode: code(safeDecode(url.pathname.replace(/^\/+/, ''))) };
+    target = {
+      handoffCode: null,
+      inviteCode: code(safeDecode((match[2] ?? '').replace(/^\/+/, ''))),
+    };
   } else {
     return null;
   }

@@ -18,6 +18,8 @@ describe('parseDeepLink', () => {
     ['parlune://invite/abc', { handoffCode: null, inviteCode: 'abc' }],
     ['parlune://Invite///abc', { handoffCode: null, inviteCode: 'abc' }],
     ['  parlune://invite/abc  ', { handoffCode: null, inviteCode: 'abc' }],
+    ['PARLUNE://invite/abc?x=1#top', { handoffCode: null, inviteCode: 'abc' }],
+    ['parlune://auth/?invite=INV#frag', { handoffCode: null, inviteCode: 'INV' }],
   ])('%s', (text, target) => {
     expect(parseDeepLink(text)).toEqual(target);
   });
@@ -25,6 +27,8 @@ describe('parseDeepLink', () => {
   it.each([
     'https://parlune.app/invite/abc',
     'parlune://settings/x',
+    'parlune:invite/abc',
+    'xparlune://invite/abc',
     'parlune://invite/',
     'parlune://invite/%20',
     'parlune://auth?code=',
