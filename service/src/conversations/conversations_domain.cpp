@@ -19,11 +19,6 @@ using http::HandlerResult;
 using http::Request;
 using http::Response;
 
-// The signed-in user; the router only runs these handlers for authenticated requests.
-std::int64_t callerId(const Request& request) {
-    return http::idFromString(request.userId().value_or("")).value_or(0);
-}
-
 // Conversations one is not part of answer as if they did not exist, so ids cannot be probed.
 ApiError conversationNotFound() {
     return {verb::status::not_found,
@@ -39,7 +34,7 @@ class ConversationRoutes {
         : repository_(std::move(repository)), services_(services) {}
 
     HandlerResult list(Request& request) const {
-        auto conversations = repository_->listForMember(callerId(request));
+        auto conversations = repository_->listForMember(request.callerId());
         if (!conversations) return std::unexpected(db::apiFailure("conversations", conversations.error()));
         boost::json::array summaries;
         summaries.reserve(conversations->size());
@@ -51,7 +46,7 @@ class ConversationRoutes {
     HandlerResult get(Request& request) const {
         const auto conversationId = http::idFromString(request.pathParam("conversationId"));
         if (!conversationId) return std::unexpected(conversationNotFound());
-        auto conversation = repository_->findForMember(*conversationId, callerId(request));
+        auto conversation = repository_->findForMember(*conversationId, request.callerId());
         if (!conversation) return std::unexpected(db::apiFailure("conversations", conversation.error()));
         if (!*conversation) return std::unexpected(conversationNotFound());
         return Response::json(summaryJson(**conversation, services_));

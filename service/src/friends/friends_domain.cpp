@@ -22,7 +22,7 @@ void registerRoutes(app::AppContext& context) {
         boost::beast::http::verb::get, "/api/friends",
         [repository, &services = context.services](http::Request& request) -> http::HandlerResult {
             // The router runs this only for signed-in requests.
-            const auto userId = http::idFromString(request.userId().value_or("")).value_or(0);
+            const auto userId = request.callerId();
             auto overview = repository->overview(userId);
             if (!overview) return std::unexpected(db::apiFailure("friends", overview.error()));
             return http::Response::json(overviewJson(*overview, services));

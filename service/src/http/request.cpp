@@ -4,6 +4,8 @@
 #include <boost/url/parse.hpp>
 #include <cctype>
 
+#include "http/json_util.h"
+
 namespace parlune::service::http {
 
 Request::Request(HttpRequest raw, std::string remoteAddress)
@@ -64,6 +66,10 @@ std::expected<boost::json::object, ApiError> Request::jsonObject() const {
     if (!value) return std::unexpected(value.error());
     if (!value->is_object()) return std::unexpected(ApiError::invalidJson("a JSON object was expected"));
     return std::move(value->get_object());
+}
+
+std::int64_t Request::callerId() const {
+    return idFromString(userId_.value_or("")).value_or(0);
 }
 
 }  // namespace parlune::service::http

@@ -50,6 +50,8 @@ class Request {
 
     // Set by the auth hook on authenticated routes.
     [[nodiscard]] const std::optional<std::string>& userId() const { return userId_; }
+    // The signed-in user's numeric id; 0 where no user is set (never on authenticated routes).
+    [[nodiscard]] std::int64_t callerId() const;
 
     void setPathParams(std::map<std::string, std::string, std::less<>> params) {
         params_ = std::move(params);

@@ -65,10 +65,6 @@ ApiError refusal(JoinRefusal why) {
     return ApiError::internal();
 }
 
-std::int64_t callerId(const Request& request) {
-    return http::idFromString(request.userId().value_or("")).value_or(0);
-}
-
 bool hasPermission(const servers::MemberView& view, std::int64_t userId, std::string_view name) {
     const auto granted = servers::serverPermissions(view.server.ownerId == userId, view.roleGrants);
     return std::ranges::find(granted, name) != granted.end();
@@ -85,7 +81,7 @@ class InviteRoutes {
           clock_(std::move(clock)) {}
 
     HandlerResult create(Request& request) const {
-        const auto userId = callerId(request);
+        const auto userId = request.callerId();
         auto view = memberView(request, userId);
         if (!view) return std::unexpected(view.error());
         if (!hasPermission(*view, userId, "CreateInvites")) return std::unexpected(ApiError::forbidden());
@@ -118,7 +114,7 @@ class InviteRoutes {
     }
 
     HandlerResult list(Request& request) const {
-        const auto userId = callerId(request);
+        const auto userId = request.callerId();
         auto view = memberView(request, userId);
         if (!view) return std::unexpected(view.error());
         if (!hasPermission(*view, userId, "ManageInvites")) return std::unexpected(ApiError::forbidden());
@@ -130,7 +126,7 @@ class InviteRoutes {
     }
 
     HandlerResult remove(Request& request) const {
-        const auto userId = callerId(request);
+        const auto userId = request.callerId();
         auto view = memberView(request, userId);
         if (!view) return std::unexpected(view.error());
         if (!hasPermission(*view, userId, "ManageInvites")) return std::unexpected(ApiError::forbidden());
@@ -159,7 +155,7 @@ class InviteRoutes {
     HandlerResult join(Request& request) const {
         const std::string code(request.pathParam("code"));
         if (!isWellFormedCode(code)) return std::unexpected(inviteNotFound());
-        const auto userId = callerId(request);
+        const auto userId = request.callerId();
         auto joined = invites_->join(code, userId, clock_());
         if (!joined) return std::unexpected(storageFailed(joined.error()));
         if (!*joined) return std::unexpected(refusal(joined->error()));

@@ -22,11 +22,6 @@ using http::Response;
 
 constexpr std::string_view kCountsUpdated = "NotificationCountsUpdated";
 
-// The signed-in user; the router only runs these handlers for authenticated requests.
-std::int64_t callerId(const Request& request) {
-    return http::idFromString(request.userId().value_or("")).value_or(0);
-}
-
 http::ApiError storageFailed(const db::DbError& error) {
     return db::apiFailure("notifications", error);
 }
@@ -43,7 +38,7 @@ class NotificationRoutes {
         auto page = readPageRequest(request);
         if (!page) return std::unexpected(page.error());
         // One more than asked tells whether another page follows.
-        auto rows = repository_->list(callerId(request), page->limit + 1, page->beforeId);
+        auto rows = repository_->list(request.callerId(), page->limit + 1, page->beforeId);
         if (!rows) return std::unexpected(storageFailed(rows.error()));
         const bool more = rows->size() > page->limit;
         if (more) rows->resize(page->limit);
@@ -57,13 +52,13 @@ class NotificationRoutes {
     }
 
     HandlerResult unreadCount(Request& request) const {
-        auto counts = repository_->counts(callerId(request));
+        auto counts = repository_->counts(request.callerId());
         if (!counts) return std::unexpected(storageFailed(counts.error()));
         return Response::json(boost::json::object{{"unreadCount", counts->unreadCount}});
     }
 
     HandlerResult channelTagCounts(Request& request) const {
-        auto counts = repository_->counts(callerId(request));
+        auto counts = repository_->counts(request.callerId());
         if (!counts) return std::unexpected(storageFailed(counts.error()));
         auto json = countsJson(*counts);
         return Response::json(boost::json::object{{"channelTagCounts", std::move(json["channelTagCounts"])}});
@@ -75,7 +70,7 @@ class NotificationRoutes {
         if (!body) return std::unexpected(body.error());
         auto target = readTarget(*body);
         if (!target) return std::unexpected(target.error());
-        const auto userId = callerId(request);
+        const auto userId = request.callerId();
         auto changed =
             repository_->markRead(userId, *target, http::formatIsoTime(std::chrono::system_clock::now()));
         if (!changed) return std::unexpected(storageFailed(changed.error()));

@@ -182,7 +182,7 @@ class BundleRoutes {
     std::expected<Viewer, ApiError> viewerOf(const Request& request) const {
         const auto serverId = http::idFromString(request.pathParam("serverId"));
         if (!serverId) return std::unexpected(serverNotFound());
-        return viewerIn(*serverId, callerId(request));
+        return viewerIn(*serverId, request.callerId());
     }
 
     std::expected<Viewer, ApiError> viewerIn(std::int64_t serverId, std::int64_t userId) const {

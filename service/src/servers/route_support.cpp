@@ -9,10 +9,6 @@
 
 namespace parlune::service::servers {
 
-std::int64_t callerId(const http::Request& request) {
-    return http::idFromString(request.userId().value_or("")).value_or(0);
-}
-
 http::ApiError serverNotFound() {
     return {boost::beast::http::status::not_found,
             std::string(error_code::kServerNotFound),

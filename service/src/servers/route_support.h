@@ -14,9 +14,6 @@
 
 namespace parlune::service::servers {
 
-// The signed-in user; the router only runs these handlers for authenticated requests.
-std::int64_t callerId(const http::Request& request);
-
 // Servers a user is not in answer as if they did not exist, so ids cannot be probed.
 http::ApiError serverNotFound();
 

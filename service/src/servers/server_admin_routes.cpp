@@ -30,7 +30,7 @@ class ServerAdminRoutes {
         : repository_(std::move(repository)), hub_(std::move(hub)) {}
 
     HandlerResult update(Request& request) const {
-        const auto userId = callerId(request);
+        const auto userId = request.callerId();
         auto view = memberView(request, userId);
         if (!view) return std::unexpected(view.error());
         const auto granted = serverPermissions(view->server.ownerId == userId, view->roleGrants);
@@ -52,7 +52,7 @@ class ServerAdminRoutes {
     }
 
     HandlerResult remove(Request& request) const {
-        const auto userId = callerId(request);
+        const auto userId = request.callerId();
         auto view = memberView(request, userId);
         if (!view) return std::unexpected(view.error());
         if (view->server.ownerId != userId)
@@ -67,7 +67,7 @@ class ServerAdminRoutes {
     }
 
     HandlerResult leave(Request& request) const {
-        const auto userId = callerId(request);
+        const auto userId = request.callerId();
         auto view = memberView(request, userId);
         if (!view) return std::unexpected(view.error());
         if (view->server.ownerId == userId) {

@@ -26,7 +26,7 @@ class ServerRoutes {
         : repository_(std::move(repository)) {}
 
     HandlerResult list(Request& request) const {
-        const auto userId = callerId(request);
+        const auto userId = request.callerId();
         auto views = repository_->listForMember(userId);
         if (!views) return std::unexpected(storageFailed(views.error()));
         boost::json::array servers;
@@ -39,7 +39,7 @@ class ServerRoutes {
         if (!body) return std::unexpected(body.error());
         auto name = readServerName(*body);
         if (!name) return std::unexpected(name.error());
-        const auto userId = callerId(request);
+        const auto userId = request.callerId();
         auto created = repository_->create(userId, *name);
         if (!created) return std::unexpected(storageFailed(created.error()));
         return Response::json(serverJson(MemberView{*created, {}}, userId), verb::status::created);
@@ -48,7 +48,7 @@ class ServerRoutes {
     HandlerResult get(Request& request) const {
         const auto serverId = http::idFromString(request.pathParam("serverId"));
         if (!serverId) return std::unexpected(serverNotFound());
-        const auto userId = callerId(request);
+        const auto userId = request.callerId();
         auto view = repository_->findForMember(*serverId, userId);
         if (!view) return std::unexpected(storageFailed(view.error()));
         if (!*view) return std::unexpected(serverNotFound());
