@@ -3,66 +3,19 @@
 // built with, so a service is started there.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
 import { DesktopSession, Host, waitFor } from './harness.mjs';
-
-const origin = 'http://127.0.0.1:5080';
-const serviceBinary =
-  process.env.PARLUNE_SERVICE_BIN ??
-  path.join(process.env.PARLUNE_BUILD_DIR ?? path.resolve(import.meta.dirname, '../../../build'), 'service/parlune-service');
-const password = 'host-e2e-password-1';
+import { api, register, signIn, startService, text } from './service.mjs';
 
 let session;
 let service;
-let dataFolder;
-
-async function api(method, route, body, token) {
-  const answer = await fetch(`${origin}/api${route}`, {
-    method,
-    headers: { 'Content-Type': 'application/json', ...(token ? { Authorization: `Bearer ${token}` } : {}) },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  if (!answer.ok) throw new Error(`${method} ${route} answered ${answer.status}`);
-  return answer.json();
-}
-
-async function register(prefix) {
-  const username = `${prefix}${Date.now().toString(36)}${Math.random().toString(36).slice(2, 6)}`;
-  const { documents } = await api('GET', '/legal/catalog');
-  const auth = await api('POST', '/auth/register', {
-    username,
-    email: `${username}@example.test`,
-    password,
-    acceptedLegalDocuments: documents.filter((d) => d.requiredForRegistration).map(({ slug, version }) => ({ slug, version })),
-  });
-  return { username, token: auth.accessToken };
-}
-
-async function signIn(page, username) {
-  await page.waitForSelector('[data-testid="signin-identifier"]', { timeout: 30000 });
-  await page.type('[data-testid="signin-identifier"]', username);
-  await page.type('[data-testid="signin-password"]', password);
-  await page.keyboard.press('Enter');
-  await page.waitForSelector('[data-testid="workspace"]', { timeout: 15000 });
-}
-
-const text = (page, testId) =>
-  page.$eval(`[data-testid="${testId}"]`, (element) => element.textContent).catch(() => null);
 
 before(async () => {
   session = await DesktopSession.start();
-  dataFolder = mkdtempSync(path.join(tmpdir(), 'parlune-host-service-'));
-  service = spawn(serviceBinary, ['--listen', '127.0.0.1:5080', '--data', dataFolder], { stdio: 'ignore' });
-  await waitFor(async () => (await fetch(`${origin}/api/legal/catalog`)).ok, { what: 'the service' });
+  service = await startService();
 });
 
 after(async () => {
-  service?.kill('SIGTERM');
-  await new Promise((resolve) => (service?.exitCode === null ? service.on('exit', resolve) : resolve()));
-  rmSync(dataFolder, { recursive: true, force: true });
+  await service?.stop();
   await session?.stop();
 });
 
