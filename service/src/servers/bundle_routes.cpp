@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <boost/json/array.hpp>
 #include <charconv>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -237,10 +238,14 @@ void registerBundleRoutes(app::AppContext& context, const BundleRepositories& re
     get("/api/servers/:serverId/voice-state", &BundleRoutes::voiceState);
 
     if (hub) {
-        hub->setGroupAccessRule(hub::GroupKind::channel,
-                                [routes](const std::string& userId, const std::string& id) {
-                                    return routes->mayJoinChannel(userId, id);
-                                });
+        // The routes hold the hub, so the hub's rule holds them weakly: a strong hold both ways would
+        // keep the pair alive for ever.
+        hub->setGroupAccessRule(
+            hub::GroupKind::channel,
+            [weak = std::weak_ptr(routes)](const std::string& userId, const std::string& id) {
+                const auto live = weak.lock();
+                return live && live->mayJoinChannel(userId, id);
+            });
     }
 }
 
