@@ -1,6 +1,5 @@
 import { useTranslation } from '../i18n';
-import { ParluneGlyph } from '../shell/ParluneGlyph';
-import { Button, ProgressBar } from '../ui';
+import { Button, ProgressBar, StageCard } from '../ui';
 import { updateGateBarPercent } from './updateGate';
 import type { UpdateGateState } from './updateGate';
 import { updateScreenMeta, updateScreenTitle } from './updateScreenText';
@@ -22,34 +21,35 @@ export function UpdateScreen({ state, onRetry, onSkip }: UpdateScreenProps) {
   const percent = updateGateBarPercent(state.progress);
   const canSkip = state.phase === 'checking' || state.phase === 'error';
   return (
-    <div className="update-screen" data-testid="update-screen" data-phase={state.phase}>
-      <section className="update-screen__card" aria-busy={state.phase !== 'error'}>
-        <ParluneGlyph className="update-screen__mark" />
-        <h1 className="update-screen__title">{t(title.key, title.values)}</h1>
-        <p className="update-screen__detail" role="status" data-testid="update-detail">
-          {detail}
-        </p>
-        <ProgressBar
-          label={t(title.key, title.values)}
-          value={percent ?? undefined}
-          tone={state.phase === 'error' ? 'danger' : 'tide'}
-        />
-        <p className="update-screen__meta" data-testid="update-meta">
-          {t(meta.key, meta.values)}
-        </p>
-        <div className="update-screen__actions">
-          {canSkip ? (
-            <Button variant="ghost" onClick={onSkip} data-testid="update-skip">
-              {t('app.updater.skip')}
-            </Button>
-          ) : null}
-          {state.phase === 'error' ? (
-            <Button variant="primary" onClick={onRetry} data-testid="update-retry">
-              {t('common.retry')}
-            </Button>
-          ) : null}
-        </div>
-      </section>
-    </div>
+    <StageCard busy={state.phase !== 'error'} data-testid="update-screen" data-phase={state.phase}>
+      <h1 className="stage-card__title">{t(title.key, title.values)}</h1>
+      <p
+        className="stage-card__body update-screen__detail"
+        role="status"
+        data-testid="update-detail"
+      >
+        {detail}
+      </p>
+      <ProgressBar
+        label={t(title.key, title.values)}
+        value={percent ?? undefined}
+        tone={state.phase === 'error' ? 'danger' : 'tide'}
+      />
+      <p className="stage-card__note" data-testid="update-meta">
+        {t(meta.key, meta.values)}
+      </p>
+      <div className="update-screen__actions">
+        {canSkip ? (
+          <Button variant="ghost" onClick={onSkip} data-testid="update-skip">
+            {t('app.updater.skip')}
+          </Button>
+        ) : null}
+        {state.phase === 'error' ? (
+          <Button variant="primary" onClick={onRetry} data-testid="update-retry">
+            {t('common.retry')}
+          </Button>
+        ) : null}
+      </div>
+    </StageCard>
   );
 }

@@ -40,6 +40,8 @@ export { ProgressBar } from './ProgressBar';
 export type { ProgressBarProps } from './ProgressBar';
 export { Select } from './Select';
 export type { SelectOption, SelectProps } from './Select';
+export { StageCard } from './StageCard';
+export type { StageCardProps } from './StageCard';
 export { Skeleton } from './Skeleton';
 export type { SkeletonProps } from './Skeleton';
 export { Slider } from './Slider';
