@@ -6,6 +6,7 @@
 #include "http/json_util.h"
 #include "hub/hub_service.h"
 #include "servers/bundle_routes.h"
+#include "servers/channel_access.h"
 #include "servers/route_support.h"
 #include "servers/server_admin_routes.h"
 #include "servers/server_json.h"
@@ -75,6 +76,8 @@ void registerRoutes(app::AppContext& context) {
     context.services.provide<users::UserRelations>(makeServerUserRelations(repository));
     std::shared_ptr<ChannelRepository> channels = makeSqliteChannelRepository(context.database);
     context.services.provide(channels);
+    std::shared_ptr<MemberRepository> members = makeSqliteMemberRepository(context.database);
+    context.services.provide(makeChannelAccessResolver(repository, channels, members));
     auto routes = std::make_shared<ServerRoutes>(repository);
 
     context.router.add(verb::verb::get, "/api/servers", [routes](Request& r) { return routes->list(r); });
@@ -83,7 +86,7 @@ void registerRoutes(app::AppContext& context) {
                        [routes](Request& r) { return routes->get(r); });
 
     registerServerAdminRoutes(context, repository);
-    registerBundleRoutes(context, {repository, channels, makeSqliteMemberRepository(context.database)});
+    registerBundleRoutes(context, {repository, channels, members});
 
     if (auto hub = context.services.find<hub::HubService>()) {
         hub->setGroupAccessRule(hub::GroupKind::server,

@@ -25,6 +25,8 @@ export interface Channel {
   position: number;
   slowmodeSeconds: number;
   effectivePermissions: PermissionName[];
+  /** Sent by some answers beside `effectivePermissions`; message management reads it when present. */
+  currentUserPermissions?: PermissionName[];
 }
 
 export interface ChannelCategory {
