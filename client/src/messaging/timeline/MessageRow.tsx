@@ -1,6 +1,23 @@
-// One channel message in the timeline. The rendering is being filled in; the props are the contract the
-// timeline container relies on.
+// One channel message in the timeline. The container decides grouping, unread and highlight; the row
+// draws them and keeps a stable height (fixed avatar box, no content that grows after loading).
+import type { ReactNode } from 'react';
+import { memberColor } from '../../admin/permissions/roleOrder';
+import { useTranslation } from '../../core/i18n';
 import type { Message } from '../../core/records';
+import { useChannelMessageStore } from '../../core/stores/channelMessageStore';
+import { Badge } from '../../core/ui';
+import { useAuthorActions } from './authorActions';
+import type { AuthorContextMenuHandler } from './authorActions';
+import { EditedMarker } from './EditedMarker';
+import { findMember, useMentionSource } from './mentionLabels';
+import { MessageActionBar } from './MessageActionBar';
+import { MessageAttachments } from './MessageAttachments';
+import { MessageAvatar } from './MessageAvatar';
+import { MessageContent } from './MessageContent';
+import { MessageHeader } from './MessageHeader';
+import { MessageTime } from './MessageTime';
+import { ReplyQuote } from './ReplyQuote';
+import './MessageRow.css';
 
 export interface MessageRowProps {
   message: Message;
@@ -16,26 +33,95 @@ export interface MessageRowProps {
   canManageReactions: boolean;
   /** Run after a pin or unpin, so an open pins panel can refresh. */
   onPinChanged?: () => void;
+  /** Secondary click on the avatar or name: the member menu at the pointer. */
+  onAuthorContextMenu?: AuthorContextMenuHandler;
+  /** Makes the "Edited" marker open the message's earlier versions. */
+  onShowRevisions?: (message: Message) => void;
+  /** Buttons after reply in the action bar. */
+  actions?: ReactNode;
 }
 
-export function MessageRow({
-  message,
-  showHeader,
-  unreadRecent,
-  highlighted,
-  isOwn,
-}: MessageRowProps) {
-  const states = [
+function rowClasses({ showHeader, isOwn, highlighted, unreadRecent }: MessageRowProps): string {
+  return [
     'message-row',
     showHeader ? 'message-row--header' : 'message-row--continuation',
     isOwn ? 'message-row--own' : '',
     highlighted ? 'message-row--highlighted' : '',
     unreadRecent ? 'message-row--unread' : '',
-  ];
+  ]
+    .filter(Boolean)
+    .join(' ');
+}
+
+export function MessageRow(props: MessageRowProps) {
+  const { message, serverId, showHeader, onAuthorContextMenu, onShowRevisions, actions } = props;
+  const { t } = useTranslation();
+  const setReplyTarget = useChannelMessageStore((state) => state.setReplyTarget);
+  const mentionSource = useMentionSource(serverId);
+  const author = findMember(mentionSource, message.authorId);
+  const authorColor = author ? memberColor(author, mentionSource.roles) : null;
+  const authorActions = useAuthorActions(serverId, message.authorId, onAuthorContextMenu);
+  const hasContent = message.content.trim() !== '';
+  const pinnedBadge = message.pinnedAt ? (
+    <Badge tone="tide" data-testid="pinned-badge">
+      {t('chat.pinnedBadge')}
+    </Badge>
+  ) : null;
+
   return (
-    <article className={states.filter(Boolean).join(' ')} data-message-id={message.id}>
-      {showHeader ? <header>{message.authorDisplayName}</header> : null}
-      <p>{message.content}</p>
+    <article className={rowClasses(props)} data-message-id={message.id}>
+      <div className="message-row__side">
+        {showHeader ? (
+          <MessageAvatar
+            userId={message.authorId}
+            name={message.authorDisplayName}
+            imageUrl={message.authorAvatarUrl}
+            actions={authorActions}
+          />
+        ) : (
+          <MessageTime createdAt={message.createdAt} className="message-row__compact-time" />
+        )}
+      </div>
+      <div className="message-row__body">
+        {showHeader ? (
+          <MessageHeader
+            name={message.authorDisplayName}
+            color={authorColor}
+            createdAt={message.createdAt}
+            actions={authorActions}
+          >
+            {pinnedBadge}
+          </MessageHeader>
+        ) : (
+          pinnedBadge
+        )}
+        {message.replyTo ? <ReplyQuote reply={message.replyTo} serverId={serverId} /> : null}
+        {message.forwardedFrom ? (
+          <p className="message-row__forward">
+            {t('chat.forward.banner', {
+              channel: message.forwardedFrom.channelName,
+              author: message.forwardedFrom.authorDisplayName,
+            })}
+          </p>
+        ) : null}
+        {hasContent ? (
+          <MessageContent content={message.content} serverId={serverId}>
+            {message.editedAt ? (
+              <EditedMarker
+                editedAt={message.editedAt}
+                onShowRevisions={onShowRevisions ? () => onShowRevisions(message) : undefined}
+              />
+            ) : null}
+          </MessageContent>
+        ) : null}
+        <MessageAttachments attachments={message.attachments} />
+      </div>
+      <MessageActionBar
+        onReply={() => {
+          setReplyTarget(message.channelId, message);
+        }}
+        actions={actions}
+      />
     </article>
   );
 }
