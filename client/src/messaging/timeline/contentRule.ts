@@ -63,7 +63,7 @@ function count(text: string, character: string): number {
  * Sentence punctuation after an address is not part of it, nor is a closing parenthesis that closes
  * text around the address rather than one inside it ("(see https://example.com/a_(b))").
  */
-export function trimWebAddress(candidate: string): string {
+function trimWebAddress(candidate: string): string {
   let address = candidate;
   for (;;) {
     const withoutPunctuation = address.replace(TRAILING_PUNCTUATION, '');
