@@ -3,6 +3,7 @@ import { ActionsSection } from './ActionsSection';
 import { FeedbackSection } from './FeedbackSection';
 import { FieldsSection } from './FieldsSection';
 import { IdentitySection } from './IdentitySection';
+import { MessagesSection } from './MessagesSection';
 import { NavigationSection } from './NavigationSection';
 import { OverlaysSection } from './OverlaysSection';
 import './Gallery.css';
@@ -22,6 +23,7 @@ export function Gallery() {
       <OverlaysSection />
       <IdentitySection />
       <FeedbackSection />
+      <MessagesSection />
     </main>
   );
 }
