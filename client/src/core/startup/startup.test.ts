@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { UpdaterProgressPayload } from '../host/types';
-import { formatByteSize } from './byteSize';
+import { formatByteSize } from '../i18n/byteSize';
 import { firstDeepLinkTarget, pageAddressTarget, parseDeepLink } from './deepLink';
 import {
   checkingUpdateGate,

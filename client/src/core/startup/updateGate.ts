@@ -2,7 +2,7 @@
 // draws what it holds. Texts stay keys until drawn, so a language switch redraws them.
 import type { TranslationKey, TranslationValues } from '../i18n';
 import type { UpdaterProgressPayload } from '../host/types';
-import { formatByteSize } from './byteSize';
+import { formatByteSize } from '../i18n/byteSize';
 
 export type UpdateGatePhase = 'idle' | 'checking' | 'downloading' | 'error';
 

@@ -1,11 +1,11 @@
 import { Paperclip } from 'lucide-react';
 import { useTranslation } from '../../core/i18n';
 import type { MessageAttachment } from '../../core/records';
-import { formatFileSize } from './fileSize';
+import { formatByteSize } from '../../core/i18n/byteSize';
 
 /** The files of a message by name and size. */
 export function MessageAttachments({ attachments }: { attachments: readonly MessageAttachment[] }) {
-  const { t, language } = useTranslation();
+  const { t } = useTranslation();
   if (attachments.length === 0) return null;
   return (
     <ul className="message-attachments" aria-label={t('chat.attachmentsAria')}>
@@ -15,9 +15,7 @@ export function MessageAttachments({ attachments }: { attachments: readonly Mess
           <span className="message-attachments__name" title={attachment.fileName}>
             {attachment.fileName}
           </span>
-          <span className="message-attachments__size">
-            {formatFileSize(attachment.sizeBytes, language)}
-          </span>
+          <span className="message-attachments__size">{formatByteSize(attachment.sizeBytes)}</span>
         </li>
       ))}
     </ul>
