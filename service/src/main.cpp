@@ -11,6 +11,7 @@
 #include "friends/friends_domain.h"
 #include "hub/hub_domain.h"
 #include "invites/invites_domain.h"
+#include "messages/messages_domain.h"
 #include "notifications/notifications_domain.h"
 #include "seed/demo_seed.h"
 #include "servers/servers_domain.h"
@@ -53,11 +54,12 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     // In dependency order: a domain may use what the ones before it provide. storage, auth, hub, users,
-    // servers, invites, then the social domains.
+    // servers, messages, invites, then the social domains.
     const std::vector<app::DomainSetup> domains{
-        storage::registerRoutes, auth::registerRoutes,          hub::registerRoutes,
-        users::registerRoutes,   servers::registerRoutes,       invites::registerRoutes,
-        friends::registerRoutes, conversations::registerRoutes, notifications::registerRoutes,
+        storage::registerRoutes,       auth::registerRoutes,    hub::registerRoutes,
+        users::registerRoutes,         servers::registerRoutes, messages::registerRoutes,
+        invites::registerRoutes,       friends::registerRoutes, conversations::registerRoutes,
+        notifications::registerRoutes,
     };
     auto service = app::App::create(std::move(parsed->config), domains, &std::cout);
     if (!service) {

@@ -255,6 +255,22 @@ constexpr Migration kMigrations[] = {
      ") STRICT;"
      "CREATE UNIQUE INDEX server_bans_one_active ON server_bans (server_id, user_id)"
      " WHERE lifted_at IS NULL;"},
+    {8, "messages",
+     // Ids only grow, so "newer" is "larger id" and pages walk the (channel_id, id) index. A deleted
+     // message keeps its row (replies still point at it) and is left out of every list. Attachments,
+     // reactions and polls get tables of their own keyed by message_id.
+     "CREATE TABLE messages ("
+     " id INTEGER PRIMARY KEY,"
+     " channel_id INTEGER NOT NULL REFERENCES channels(id) ON DELETE CASCADE,"
+     " author_id INTEGER NOT NULL REFERENCES users(id),"
+     " content TEXT NOT NULL,"
+     " created_at TEXT NOT NULL,"
+     " edited_at TEXT,"
+     " deleted INTEGER NOT NULL DEFAULT 0 CHECK (deleted IN (0, 1)),"
+     " pinned_at TEXT,"
+     " reply_to_message_id INTEGER REFERENCES messages(id) ON DELETE SET NULL"
+     ") STRICT;"
+     "CREATE INDEX messages_by_channel ON messages (channel_id, id);"},
 };
 
 std::expected<int, DbError> currentVersion(Connection& connection) {

@@ -94,16 +94,4 @@ boost::json::object commandJson(const CommandRow& command) {
     };
 }
 
-boost::json::object readStateJson(std::int64_t channelId, const std::optional<ReadStateRow>& state) {
-    // Unread counting starts with channel messages; until then nothing is ever unread.
-    return {
-        {"channelId", http::idToString(channelId)},
-        {"unreadCount", 0},
-        {"firstUnreadAt", nullptr},
-        {"firstUnreadMessageId", nullptr},
-        {"lastReadAt", state ? http::nullableText(state->lastReadAt) : boost::json::value(nullptr)},
-        {"lastReadMessageId", state ? nullableId(state->lastReadMessageId) : boost::json::value(nullptr)},
-    };
-}
-
 }  // namespace parlune::service::servers

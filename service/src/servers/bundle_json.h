@@ -22,6 +22,5 @@ boost::json::object memberJson(const MemberRow& member, std::string_view status)
 boost::json::object roleJson(const RoleRow& role);
 boost::json::object commandJson(const CommandRow& command);
 // A channel never read has every marker null.
-boost::json::object readStateJson(std::int64_t channelId, const std::optional<ReadStateRow>& state);
 
 }  // namespace parlune::service::servers

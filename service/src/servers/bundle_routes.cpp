@@ -116,23 +116,6 @@ class BundleRoutes {
             boost::json::object{{"members", membersArray(*rows)}, {"nextCursor", nextCursor}});
     }
 
-    HandlerResult readStates(Request& request) const {
-        auto viewer = viewerOf(request);
-        if (!viewer) return std::unexpected(viewer.error());
-        auto channels = visibleChannels(*viewer);
-        if (!channels) return std::unexpected(channels.error());
-        auto stored = repositories_.channels->readStates(viewer->serverId, viewer->userId);
-        if (!stored) return std::unexpected(storageFailed(stored.error()));
-        boost::json::array answer;
-        for (const auto& channel : *channels) {
-            if (channel.type != "text") continue;
-            const auto found = std::ranges::find(*stored, channel.id, &ReadStateRow::channelId);
-            answer.emplace_back(readStateJson(
-                channel.id, found == stored->end() ? std::nullopt : std::optional<ReadStateRow>(*found)));
-        }
-        return Response::json(answer);
-    }
-
     HandlerResult roles(Request& request) const {
         auto viewer = viewerOf(request);
         if (!viewer) return std::unexpected(viewer.error());
@@ -232,7 +215,6 @@ void registerBundleRoutes(app::AppContext& context, const BundleRepositories& re
     get("/api/servers/:serverId/channels", &BundleRoutes::channels);
     get("/api/servers/:serverId/members", &BundleRoutes::members);
     get("/api/servers/:serverId/members/directory", &BundleRoutes::directory);
-    get("/api/servers/:serverId/read-states", &BundleRoutes::readStates);
     get("/api/servers/:serverId/roles", &BundleRoutes::roles);
     get("/api/servers/:serverId/commands", &BundleRoutes::commands);
     get("/api/servers/:serverId/voice-state", &BundleRoutes::voiceState);

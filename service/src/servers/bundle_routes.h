@@ -1,7 +1,7 @@
 #pragma once
 
 // What a member loads when opening a server, besides the server record: categories, channels,
-// members and the member directory, read states, roles, commands and the voice-state snapshot. Every
+// members and the member directory, roles, commands and the voice-state snapshot. Every
 // route answers "server not found" to anyone who is not a member.
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-// Storage of a server's structure (categories and channels) and of members' read positions in it.
+// Storage of a server's structure: categories and channels.
 
 #include <cstdint>
 #include <expected>
@@ -42,12 +42,6 @@ struct NewChannel {
     std::int64_t position = 0;
 };
 
-struct ReadStateRow {
-    std::int64_t channelId = 0;
-    std::optional<std::int64_t> lastReadMessageId;
-    std::optional<std::string> lastReadAt;
-};
-
 class ChannelRepository {
   public:
     virtual ~ChannelRepository() = default;
@@ -56,9 +50,6 @@ class ChannelRepository {
     virtual std::expected<std::vector<CategoryRow>, db::DbError> categories(std::int64_t serverId) = 0;
     virtual std::expected<std::vector<ChannelRow>, db::DbError> channels(std::int64_t serverId) = 0;
     virtual std::expected<std::optional<ChannelRow>, db::DbError> findChannel(std::int64_t channelId) = 0;
-    // The stored read positions of `userId` in the server's channels.
-    virtual std::expected<std::vector<ReadStateRow>, db::DbError> readStates(std::int64_t serverId,
-                                                                             std::int64_t userId) = 0;
     virtual std::expected<CategoryRow, db::DbError> createCategory(std::int64_t serverId,
                                                                    const std::string& name,
                                                                    std::int64_t position) = 0;

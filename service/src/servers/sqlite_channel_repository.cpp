@@ -85,19 +85,6 @@ class SqliteChannelRepository final : public ChannelRepository {
         return readChannel(*row);
     }
 
-    std::expected<std::vector<ReadStateRow>, db::DbError> readStates(std::int64_t serverId,
-                                                                     std::int64_t userId) override {
-        auto lease = database_.lease();
-        auto rows = lease->prepare(
-            "SELECT r.channel_id, r.last_read_message_id, r.last_read_at FROM channel_read_states r"
-            " JOIN channels c ON c.id = r.channel_id WHERE c.server_id = ?1 AND r.user_id = ?2");
-        if (!rows) return std::unexpected(rows.error());
-        rows->bind(1, serverId).bind(2, userId);
-        return rows->collect([](const db::Statement& row) {
-            return ReadStateRow{row.columnInt64(0), row.columnOptionalInt64(1), row.columnOptionalText(2)};
-        });
-    }
-
     std::expected<CategoryRow, db::DbError> createCategory(std::int64_t serverId, const std::string& name,
                                                            std::int64_t position) override {
         auto lease = database_.lease();

@@ -18,6 +18,7 @@
 #include "auth/auth_routes.h"
 #include "hub/hub_service.h"
 #include "legal/legal_documents.h"
+#include "messages/messages_domain.h"
 #include "servers/servers_domain.h"
 #include "storage/upload_service.h"
 #include "test_server.h"
@@ -204,7 +205,7 @@ class AccountsServer {
         auth::RateLimitPolicy perAddress{5, std::chrono::minutes(10)};
         bool withHub = true;
         std::shared_ptr<users::UserRelations> relations;
-        bool withServers = false;  // the servers domain, which also answers the user relations
+        bool withServers = false;  // the servers domain (answering the user relations) and messages
     };
 
     AccountsServer() : AccountsServer(Options{}) {}
@@ -260,7 +261,10 @@ class AccountsServer {
                 [hub = hub_](app::AppContext& context) { context.services.provide<hub::HubService>(hub); });
         }
         list.emplace_back(users::registerRoutes);
-        if (options.withServers) list.emplace_back(servers::registerRoutes);
+        if (options.withServers) {
+            list.emplace_back(servers::registerRoutes);
+            list.emplace_back(messages::registerRoutes);
+        }
         if (options.relations) {
             list.emplace_back([relations = options.relations](app::AppContext& context) {
                 context.services.provide<users::UserRelations>(relations);

@@ -64,5 +64,69 @@ TEST(DemoSeed, FillsAnEmptyStoreOnceWithAccountsThatShareAServer) {
     EXPECT_EQ(unread.at("unreadCount").as_int64(), 2);
 }
 
+// One line per row of `sql`, its columns joined by '|'.
+std::vector<std::string> rowsOf(FullService& service, std::string_view sql) {
+    auto lease = service.server().app().context().database.lease();
+    auto statement = lease->prepare(sql);
+    EXPECT_TRUE(statement.has_value()) << sql;
+    std::vector<std::string> rows;
+    while (statement && *statement->step()) {
+        std::string row;
+        for (int i = 0; i < statement->columnCount(); ++i)
+            row += (statement->columnIsNull(i) ? std::string("-") : statement->columnText(i)) + '|';
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+TEST(DemoSeed, TheLoungeHasWeeksOfSteadyHistoryThatNobodyHasLeftUnread) {
+    FullService service;
+    ASSERT_TRUE(seed::seedDemo(service.server().app().context(), "demo-password"));
+
+    EXPECT_EQ(rowsOf(service,
+                     "SELECT c.name, count(*) FROM messages m JOIN channels c ON c.id = m.channel_id"
+                     " GROUP BY c.name ORDER BY c.name"),
+              (std::vector<std::string>{"general|3000|", "random|20|"}));
+    // Newer ids are never older in time; replies quote an earlier message of the same channel.
+    EXPECT_TRUE(rowsOf(service,
+                       "SELECT a.id FROM messages a JOIN messages b ON b.channel_id = a.channel_id"
+                       " AND b.id = (SELECT min(id) FROM messages WHERE channel_id = a.channel_id"
+                       " AND id > a.id) WHERE b.created_at < a.created_at")
+                    .empty());
+    EXPECT_TRUE(rowsOf(service,
+                       "SELECT m.id FROM messages m JOIN messages q ON q.id = m.reply_to_message_id"
+                       " WHERE q.channel_id <> m.channel_id OR q.id >= m.id")
+                    .empty());
+    for (const auto* kind : {"reply_to_message_id IS NOT NULL", "content LIKE '%' || char(10) || '%'",
+                             "content LIKE '%<@%>%'", "content LIKE '%https://%'"}) {
+        const auto found = rowsOf(service, "SELECT count(*) FROM messages WHERE " + std::string(kind));
+        EXPECT_NE(found.front(), "0|") << kind;
+    }
+    EXPECT_EQ(rowsOf(service, "SELECT count(DISTINCT author_id) FROM messages"),
+              std::vector<std::string>{"3|"});
+    const auto span = rowsOf(service,
+                             "SELECT julianday(max(created_at)) - julianday(min(created_at)) >= 19"
+                             " FROM messages");
+    EXPECT_EQ(span, std::vector<std::string>{"1|"}) << "spread over about twenty days";
+
+    for (const auto* person : {"deniz", "ada", "mert"}) {
+        const auto login =
+            service.callJson(verb::post, "/api/auth/login", {},
+                             boost::json::object{{"identifier", person}, {"password", "demo-password"}});
+        const auto token = std::string(login.json().at("accessToken").as_string());
+        const auto serverId =
+            std::string(service.call(verb::get, "/api/servers", token).json().at(0).at("id").as_string());
+        const auto states =
+            service.call(verb::get, "/api/servers/" + serverId + "/read-states", token).json();
+        for (const auto& state : states.as_array()) EXPECT_EQ(state.at("unreadCount"), 0) << person;
+    }
+
+    // Every start writes the same history.
+    FullService other;
+    ASSERT_TRUE(seed::seedDemo(other.server().app().context(), "demo-password"));
+    const auto* what = "SELECT channel_id, author_id, content, reply_to_message_id FROM messages ORDER BY id";
+    EXPECT_EQ(rowsOf(service, what), rowsOf(other, what));
+}
+
 }  // namespace
 }  // namespace parlune::service::testkit

@@ -1,7 +1,7 @@
 #pragma once
 
 // The service assembled from every real domain, in main()'s order (storage, auth, hub, users, servers,
-// invites, friends, conversations, notifications), for tests that go through all of them at once.
+// messages, invites, friends, conversations, notifications), for tests that go through all of them at once.
 // Differences from a deployment: a cheap password hash, sign-in limits no test reaches, a stand-in web
 // client page, and an upload limit above the JSON one.
 // The test reads the database through its own connection.
@@ -26,6 +26,7 @@
 #include "friends/friends_domain.h"
 #include "hub/hub_domain.h"
 #include "invites/invites_domain.h"
+#include "messages/messages_domain.h"
 #include "notifications/notifications_domain.h"
 #include "servers/servers_domain.h"
 #include "storage/storage_domain.h"
@@ -120,6 +121,7 @@ class FullService {
             "SELECT * FROM channel_categories ORDER BY id",
             "SELECT * FROM channels ORDER BY id",
             "SELECT * FROM channel_read_states ORDER BY user_id, channel_id",
+            "SELECT * FROM messages ORDER BY id",
             "SELECT * FROM invites ORDER BY id",
             "SELECT * FROM server_bans ORDER BY id",
             "SELECT * FROM friendships ORDER BY id",
@@ -184,9 +186,10 @@ class FullService {
         options.passwordCost = auth::PasswordHashCost::minimal();
         options.loginPerIdentifier = {0, std::chrono::minutes(1)};  // 0: no limit
         options.loginPerAddress = {0, std::chrono::minutes(1)};
-        return {storage::registerRoutes, auth::domainWith(options),     hub::registerRoutes,
-                users::registerRoutes,   servers::registerRoutes,       invites::registerRoutes,
-                friends::registerRoutes, conversations::registerRoutes, notifications::registerRoutes};
+        return {storage::registerRoutes,      auth::domainWith(options), hub::registerRoutes,
+                users::registerRoutes,        servers::registerRoutes,   messages::registerRoutes,
+                invites::registerRoutes,      friends::registerRoutes,   conversations::registerRoutes,
+                notifications::registerRoutes};
     }
 
     // Appends each row of `sql` as one line of its columns.

@@ -1,0 +1,63 @@
+#include "messages/message_json.h"
+
+#include <boost/json/array.hpp>
+
+#include "http/json_util.h"
+
+namespace parlune::service::messages {
+namespace {
+
+boost::json::value nullableId(const std::optional<std::int64_t>& id) {
+    if (!id) return nullptr;
+    return boost::json::value(http::idToString(*id));
+}
+
+boost::json::value replyJson(const std::optional<ReplyRow>& reply) {
+    if (!reply) return nullptr;
+    return boost::json::object{
+        {"authorId", http::idToString(reply->authorId)},
+        {"authorDisplayName", reply->authorDisplayName},
+        {"authorAvatarUrl", http::nullableText(reply->authorAvatarUrl)},
+        // What was deleted is not quoted any more.
+        {"content", reply->deleted ? std::string() : reply->content},
+        {"isDeleted", reply->deleted},
+    };
+}
+
+}  // namespace
+
+boost::json::object messageJson(const MessageRow& message) {
+    return {
+        {"id", http::idToString(message.id)},
+        {"channelId", http::idToString(message.channelId)},
+        {"authorId", http::idToString(message.authorId)},
+        {"authorUsername", message.authorUsername},
+        {"authorDisplayName", message.authorDisplayName},
+        {"authorAvatarUrl", http::nullableText(message.authorAvatarUrl)},
+        {"content", message.content},
+        {"createdAt", message.createdAt},
+        {"editedAt", http::nullableText(message.editedAt)},
+        {"pinnedAt", http::nullableText(message.pinnedAt)},
+        {"isDeleted", message.deleted},
+        {"replyTo", replyJson(message.replyTo)},
+        {"forwardedFrom", nullptr},
+        {"attachments", boost::json::array{}},
+        {"reactions", boost::json::array{}},
+        {"poll", nullptr},
+        {"linkPreview", nullptr},
+    };
+}
+
+boost::json::object readStateJson(std::int64_t channelId, const std::optional<ReadMarkerRow>& marker,
+                                  const UnreadRow& unread) {
+    return {
+        {"channelId", http::idToString(channelId)},
+        {"unreadCount", unread.count},
+        {"firstUnreadAt", http::nullableText(unread.firstCreatedAt)},
+        {"firstUnreadMessageId", nullableId(unread.firstMessageId)},
+        {"lastReadAt", marker ? http::nullableText(marker->lastReadAt) : boost::json::value(nullptr)},
+        {"lastReadMessageId", marker ? nullableId(marker->lastReadMessageId) : boost::json::value(nullptr)},
+    };
+}
+
+}  // namespace parlune::service::messages

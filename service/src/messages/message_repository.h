@@ -1,0 +1,99 @@
+#pragma once
+
+// Storage of channel messages and of how far each member has read each channel.
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/database.h"
+#include "db/db_error.h"
+
+namespace parlune::service::messages {
+
+// The quoted message of a reply, as it is now (it may have been deleted since).
+struct ReplyRow {
+    std::int64_t messageId = 0;
+    std::int64_t authorId = 0;
+    std::string authorDisplayName;
+    std::optional<std::string> authorAvatarUrl;
+    std::string content;
+    bool deleted = false;
+};
+
+struct MessageRow {
+    std::int64_t id = 0;
+    std::int64_t channelId = 0;
+    std::int64_t authorId = 0;
+    std::string authorUsername;
+    std::string authorDisplayName;
+    std::optional<std::string> authorAvatarUrl;
+    std::string content;
+    std::string createdAt;
+    std::optional<std::string> editedAt;
+    std::optional<std::string> pinnedAt;
+    bool deleted = false;
+    std::optional<ReplyRow> replyTo;
+};
+
+struct NewMessage {
+    std::int64_t channelId = 0;
+    std::int64_t authorId = 0;
+    std::string content;
+    std::optional<std::int64_t> replyToMessageId;
+    std::string createdAt;
+};
+
+// One member's unread messages in one channel: others' messages after the read marker, or after the
+// member joined the server when there is no marker.
+struct UnreadRow {
+    std::int64_t channelId = 0;
+    std::int64_t count = 0;
+    std::optional<std::int64_t> firstMessageId;
+    std::optional<std::string> firstCreatedAt;
+};
+
+struct ReadMarkerRow {
+    std::int64_t channelId = 0;
+    std::optional<std::int64_t> lastReadMessageId;
+    std::optional<std::string> lastReadAt;
+};
+
+// Lists leave deleted messages out and are always oldest first.
+class MessageRepository {
+  public:
+    virtual ~MessageRepository() = default;
+
+    // The newest `count` messages older than `before` (all when absent).
+    virtual std::expected<std::vector<MessageRow>, db::DbError> olderThan(std::int64_t channelId,
+                                                                          std::optional<std::int64_t> before,
+                                                                          std::int64_t count) = 0;
+    // The oldest `count` messages newer than `after`.
+    virtual std::expected<std::vector<MessageRow>, db::DbError> newerThan(std::int64_t channelId,
+                                                                          std::int64_t after,
+                                                                          std::int64_t count) = 0;
+    // A message of the channel that is not deleted.
+    virtual std::expected<std::optional<MessageRow>, db::DbError> find(std::int64_t channelId,
+                                                                       std::int64_t messageId) = 0;
+    virtual std::expected<MessageRow, db::DbError> create(const NewMessage& message) = 0;
+
+    // Only channels with unread messages are listed.
+    virtual std::expected<std::vector<UnreadRow>, db::DbError> unreadInServer(std::int64_t serverId,
+                                                                              std::int64_t userId) = 0;
+    virtual std::expected<UnreadRow, db::DbError> unreadInChannel(std::int64_t channelId,
+                                                                  std::int64_t userId) = 0;
+    virtual std::expected<std::vector<ReadMarkerRow>, db::DbError> markersInServer(std::int64_t serverId,
+                                                                                   std::int64_t userId) = 0;
+    virtual std::expected<std::optional<ReadMarkerRow>, db::DbError> marker(std::int64_t channelId,
+                                                                            std::int64_t userId) = 0;
+    // Moves the marker to `messageId` unless it is already there or further on.
+    virtual std::expected<void, db::DbError> markRead(std::int64_t channelId, std::int64_t userId,
+                                                      std::int64_t messageId, const std::string& at) = 0;
+};
+
+std::unique_ptr<MessageRepository> makeSqliteMessageRepository(db::Database& database);
+
+}  // namespace parlune::service::messages

@@ -1,0 +1,32 @@
+#pragma once
+
+// The message routes, grouped by what they serve; messages_domain.cpp wires them.
+
+#include <memory>
+
+#include "app/app_context.h"
+#include "hub/hub_service.h"
+#include "messages/channel_gate.h"
+#include "messages/message_repository.h"
+#include "servers/channel_access.h"
+#include "servers/channel_repository.h"
+#include "servers/server_repository.h"
+
+namespace parlune::service::messages {
+
+struct MessageDomain {
+    std::shared_ptr<MessageRepository> messages;
+    std::shared_ptr<servers::ChannelAccessResolver> access;
+    std::shared_ptr<servers::ServerRepository> servers;
+    std::shared_ptr<servers::ChannelRepository> channels;
+    std::shared_ptr<hub::HubService> hub;  // null without a hub: nothing is announced
+};
+
+// GET /api/channels/:channelId/messages and .../messages/:messageId/context.
+void registerHistoryRoutes(app::AppContext& context, const MessageDomain& domain);
+// POST /api/channels/:channelId/messages, announced as NewMessage to every device that may see it.
+void registerSendRoute(app::AppContext& context, const MessageDomain& domain);
+// GET and PUT /api/channels/:channelId/read-state, GET /api/servers/:serverId/read-states.
+void registerReadStateRoutes(app::AppContext& context, const MessageDomain& domain);
+
+}  // namespace parlune::service::messages

@@ -1,0 +1,25 @@
+#include "messages/messages_domain.h"
+
+#include <stdexcept>
+
+#include "messages/message_routes.h"
+
+namespace parlune::service::messages {
+
+void registerRoutes(app::AppContext& context) {
+    MessageDomain domain{
+        .messages = makeSqliteMessageRepository(context.database),
+        .access = context.services.find<servers::ChannelAccessResolver>(),
+        .servers = context.services.find<servers::ServerRepository>(),
+        .channels = context.services.find<servers::ChannelRepository>(),
+        .hub = context.services.find<hub::HubService>(),
+    };
+    if (!domain.access || !domain.servers || !domain.channels)
+        throw std::logic_error("the messages domain registers after the servers domain");
+    context.services.provide(domain.messages);
+    registerHistoryRoutes(context, domain);
+    registerSendRoute(context, domain);
+    registerReadStateRoutes(context, domain);
+}
+
+}  // namespace parlune::service::messages

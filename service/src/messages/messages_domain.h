@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/app_context.h"
+
+namespace parlune::service::messages {
+
+// Channel messages: history and context pages, sending (announced on the hub as NewMessage), and each
+// member's read state per channel and per server. Registers after the servers domain, whose channel
+// access it asks.
+void registerRoutes(app::AppContext& context);
+
+}  // namespace parlune::service::messages
