@@ -25,8 +25,7 @@ function ownRank(context: HierarchyContext): number {
 
 function mayManageRoles(context: HierarchyContext): boolean {
   return (
-    Boolean(context.ownMember) &&
-    hasServerPermission(context.server, 'ManageRoles', context.userId)
+    Boolean(context.ownMember) && hasServerPermission(context.server, 'ManageRoles', context.userId)
   );
 }
 
