@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { PermissionName, Role } from '../../core/records';
+import type { PermissionName } from '../../core/records';
 import { aMember, aServer } from '../../core/stores/fixtures.testkit';
 import {
   assignableRoles,
@@ -12,21 +12,7 @@ import {
   orderAfterDrop,
 } from './roleHierarchy';
 import type { HierarchyContext } from './roleHierarchy';
-
-function aRole(id: string, position: number, fields: Partial<Role> = {}): Role {
-  return {
-    id,
-    name: id,
-    colorHex: null,
-    position,
-    permissions: [],
-    displaySeparately: false,
-    mentionable: false,
-    isSystemDefault: false,
-    memberCount: 0,
-    ...fields,
-  };
-}
+import { aRole } from './roles.testkit';
 
 const everyone = aRole('everyone', 0, { isSystemDefault: true });
 const admin = aRole('admin', 30);

@@ -1,21 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import type { Role } from '../../core/records';
+import { aRole } from './roles.testkit';
 import { hoistedRole, memberColor, roleRank, sortRoles, topRole } from './roleOrder';
-
-function aRole(id: string, position: number, fields: Partial<Role> = {}): Role {
-  return {
-    id,
-    name: id,
-    colorHex: null,
-    position,
-    permissions: [],
-    displaySeparately: false,
-    mentionable: false,
-    isSystemDefault: false,
-    memberCount: 0,
-    ...fields,
-  };
-}
 
 const everyone = aRole('everyone', 50, { isSystemDefault: true, colorHex: '#111111' });
 const captain = aRole('captain', 30, { name: 'Captain' });
