@@ -75,6 +75,12 @@ test('the owner builds roles, assigns one from the member list and reorders them
   );
   await asUser(request, crew, 'post', `/api/invites/${invite.code}/join`);
 
+  // The member holds no ManageRoles: the dock offers leaving, not settings.
+  const crewPage = await openAs(browser, crew);
+  await crewPage.getByTestId('dock-server').click({ button: 'right' });
+  await expect(crewPage.getByRole('menuitem', { name: 'Leave server' })).toBeVisible();
+  await expect(crewPage.getByRole('menuitem', { name: 'Server settings' })).toHaveCount(0);
+
   const page = await openAs(browser, owner);
   const window = await openSettings(page);
   await createNamedRole(page, 'Navigator', '#3498DB', 'Kick members');
@@ -120,10 +126,4 @@ test('the owner builds roles, assigns one from the member list and reorders them
     'true',
   );
   await page.keyboard.press('Escape');
-
-  // The member holds no ManageRoles: the dock offers leaving, not settings.
-  const crewPage = await openAs(browser, crew);
-  await crewPage.getByTestId('dock-server').click({ button: 'right' });
-  await expect(crewPage.getByRole('menuitem', { name: 'Leave server' })).toBeVisible();
-  await expect(crewPage.getByRole('menuitem', { name: 'Server settings' })).toHaveCount(0);
 });

@@ -75,7 +75,11 @@ export function useRoleDrag(
     const onUp = () => {
       const current = dragRef.current;
       if (current) {
+        // The click of this release comes before any timer; later clicks (keyboard ones too) count.
         justDragged.current = true;
+        setTimeout(() => {
+          justDragged.current = false;
+        });
         if (current.slot !== null) dropRef.current(current.from, current.slot);
       }
       end();
