@@ -1,4 +1,5 @@
 import { useCallback } from 'react';
+import { ServerSettingsWindow } from '../../admin/serverSettings/ServerSettingsWindow';
 import { SignInScreen } from '../auth/SignInScreen';
 import { DiagnosticsPage } from '../diagnostics/DiagnosticsPage';
 import { useLog } from '../diagnostics/useLog';
@@ -54,6 +55,7 @@ export function App() {
         {stage}
       </main>
       {signedIn ? <SettingsDialog /> : null}
+      {signedIn ? <ServerSettingsWindow /> : null}
       <ExternalLinkDialog />
       <QuickSwitcher />
       <ToastStack />

@@ -31,6 +31,8 @@ export interface DialogProps {
   className?: string;
   /** Names the dialog panel for tests. */
   testId?: string;
+  /** The close button's accessible name; "Close" unless the dialog names its own. */
+  closeLabel?: string;
   children?: ReactNode;
 }
 
@@ -47,6 +49,7 @@ export function Dialog({
   initialFocus,
   className,
   testId,
+  closeLabel,
   children,
 }: DialogProps) {
   const { t } = useTranslation();
@@ -107,7 +110,7 @@ export function Dialog({
             </div>
             <IconButton
               className="dialog__close"
-              label={t('common.close')}
+              label={closeLabel ?? t('common.close')}
               icon={<X />}
               size="sm"
               disabled={!dismissible}

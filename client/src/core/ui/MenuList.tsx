@@ -32,7 +32,7 @@ export function MenuList({ entries, label, onClose, ref, style }: MenuListProps)
 
   const choose = (item: MenuItem) => {
     if (item.disabled) return;
-    onClose('select');
+    if (!item.multiple) onClose('select');
     item.onSelect();
   };
 
@@ -96,7 +96,7 @@ export function MenuList({ entries, label, onClose, ref, style }: MenuListProps)
           <button
             key={entry.id}
             type="button"
-            role={entry.checked === undefined ? 'menuitem' : 'menuitemradio'}
+            role={menuItemRole(entry)}
             aria-checked={entry.checked}
             aria-disabled={entry.disabled ? true : undefined}
             tabIndex={-1}
@@ -121,6 +121,11 @@ export function MenuList({ entries, label, onClose, ref, style }: MenuListProps)
       )}
     </div>
   );
+}
+
+function menuItemRole(item: MenuItem): string {
+  if (item.checked === undefined) return 'menuitem';
+  return item.multiple ? 'menuitemcheckbox' : 'menuitemradio';
 }
 
 function enabledItems(list: HTMLElement | null): HTMLElement[] {

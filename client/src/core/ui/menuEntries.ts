@@ -12,6 +12,9 @@ export interface MenuItem {
   disabled?: boolean;
   /** Set on every item of a pick-one group (presence, sort order): marks the chosen one. */
   checked?: boolean;
+  /** One of several independent on/off items (role toggles): announced as a checkbox, and choosing
+   * it keeps the menu open so the item can show its request running. */
+  multiple?: boolean;
   onSelect: () => void;
 }
 

@@ -1,3 +1,6 @@
+import { useState } from 'react';
+import type { KeyboardEvent, MouseEvent } from 'react';
+import { MemberContextMenu } from '../../admin/members/MemberContextMenu';
 import { useTranslation } from '../i18n';
 import type { Presence, ServerMember } from '../records';
 import { useAuthStore } from '../stores/authStore';
@@ -15,9 +18,22 @@ interface MemberGroupProps {
   members: readonly ServerMember[];
   presenceOf: (member: ServerMember) => Presence;
   serverId: string;
+  onMenu: (userId: string, position: { x: number; y: number }) => void;
 }
 
-function MemberGroup({ title, members, presenceOf, serverId }: MemberGroupProps) {
+/** The menu opens at the pointer, or below the row's start when asked for from the keyboard. */
+function menuRequest(event: MouseEvent<HTMLElement> | KeyboardEvent<HTMLElement>) {
+  if ('clientX' in event && event.type === 'contextmenu' && (event.clientX || event.clientY))
+    return { x: event.clientX, y: event.clientY };
+  const rect = event.currentTarget.getBoundingClientRect();
+  return { x: rect.left + 16, y: rect.bottom };
+}
+
+function isMenuKey(event: KeyboardEvent): boolean {
+  return event.key === 'ContextMenu' || (event.key === 'F10' && event.shiftKey);
+}
+
+function MemberGroup({ title, members, presenceOf, serverId, onMenu }: MemberGroupProps) {
   const openProfile = useProfileModalStore((state) => state.openProfile);
   if (members.length === 0) return null;
   return (
@@ -47,6 +63,15 @@ function MemberGroup({ title, members, presenceOf, serverId }: MemberGroupProps)
             onClick={() => {
               openProfile(member.userId, serverId);
             }}
+            onContextMenu={(event) => {
+              event.preventDefault();
+              onMenu(member.userId, menuRequest(event));
+            }}
+            onKeyDown={(event) => {
+              if (!isMenuKey(event)) return;
+              event.preventDefault();
+              onMenu(member.userId, menuRequest(event));
+            }}
           />
         );
       })}
@@ -61,6 +86,12 @@ export function MemberColumn({ serverId }: { serverId: string }) {
   const paging = useServerStore((state) => state.memberDirectoryState[serverId]);
   const ownId = useAuthStore((state) => state.user?.id);
   const ownPresence = useEffectiveOwnPresence();
+  const [menu, setMenu] = useState<{ userId: string; position: { x: number; y: number } } | null>(
+    null,
+  );
+  const openMenu = (userId: string, position: { x: number; y: number }) => {
+    setMenu({ userId, position });
+  };
   const presenceOf = (member: ServerMember): Presence =>
     member.userId === ownId ? ownPresence : member.status;
   const online = members.filter((member) => presenceOf(member) !== 'offline');
@@ -81,12 +112,14 @@ export function MemberColumn({ serverId }: { serverId: string }) {
         members={online}
         presenceOf={presenceOf}
         serverId={serverId}
+        onMenu={openMenu}
       />
       <MemberGroup
         title={t('members.group.offline')}
         members={offline}
         presenceOf={presenceOf}
         serverId={serverId}
+        onMenu={openMenu}
       />
       {paging?.nextCursor ? (
         <Button
@@ -99,6 +132,14 @@ export function MemberColumn({ serverId }: { serverId: string }) {
           {t('members.loadMore.fetch')}
         </Button>
       ) : null}
+      <MemberContextMenu
+        serverId={serverId}
+        userId={menu?.userId ?? null}
+        position={menu?.position ?? null}
+        onClose={() => {
+          setMenu(null);
+        }}
+      />
     </div>
   );
 }

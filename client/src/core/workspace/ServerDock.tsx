@@ -11,7 +11,7 @@ import { useWorkspaceStore } from '../stores/workspaceStore';
 import { ParluneGlyph } from '../shell/ParluneGlyph';
 import { Avatar, ContextMenu, IconButton, Tooltip } from '../ui';
 import type { MenuItem } from '../ui';
-import { useSettingsDialogStore } from '../settings/settingsDialogStore';
+import { useServerSettingsStore } from '../../admin/serverSettings/serverSettingsStore';
 import { useCreateServerDialogStore } from './createServerDialogStore';
 import { openServer, selectHome } from './navigation';
 import {
@@ -123,7 +123,7 @@ export function ServerDock() {
         label: t('serverSidebar.menu.settings'),
         onSelect: () => {
           void open(server.id).then(() => {
-            useSettingsDialogStore.getState().openSettings('server');
+            useServerSettingsStore.getState().openFor(server.id);
           });
         },
       });
