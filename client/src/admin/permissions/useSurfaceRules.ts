@@ -27,6 +27,10 @@ export interface SurfaceRules extends LoadedRules {
   save: (overrides: PermissionOverrideInput[]) => Promise<boolean>;
 }
 
+const NOTHING_LOADED = { request: '', status: 'idle', rules: [] } as const satisfies LoadedRules & {
+  request: string;
+};
+
 export interface SurfaceRulesOptions {
   /** The sidebar editor always shows an Everyone rule, first. */
   everyoneFirst?: boolean;
@@ -39,26 +43,25 @@ export function useSurfaceRules(
 ): SurfaceRules {
   const kind: SurfaceKind | null = surface?.kind ?? null;
   const id = surface?.id ?? null;
-  const [loaded, setLoaded] = useState<LoadedRules>({ status: 'idle', rules: [] });
   const [attempt, setAttempt] = useState(0);
+  // Tagged with the request it answers: a copy for any other surface or attempt counts as loading.
+  const [loaded, setLoaded] = useState<LoadedRules & { request: string }>(NOTHING_LOADED);
   const [saving, setSaving] = useState(false);
+  const request = kind === null || id === null ? null : `${kind}:${id}:${String(attempt)}`;
 
   useEffect(() => {
-    if (kind === null || id === null) {
-      setLoaded({ status: 'idle', rules: [] });
-      return;
-    }
+    if (kind === null || id === null || request === null) return;
     let current = true;
-    setLoaded({ status: 'loading', rules: [] });
     loadSurfaceRules(serverId, { kind, id }).then(
       (rules) => {
         if (!current) return;
         const drafts = toDrafts(rules);
-        setLoaded({ status: 'ready', rules: everyoneFirst ? withEveryoneFirst(drafts) : drafts });
+        const shown = everyoneFirst ? withEveryoneFirst(drafts) : drafts;
+        setLoaded({ request, status: 'ready', rules: shown });
       },
       (error: unknown) => {
         if (!current) return;
-        setLoaded({ status: 'failed', rules: [] });
+        setLoaded({ request, status: 'failed', rules: [] });
         useToastStore
           .getState()
           .error(describeError(error, 'serverSettings.permissionsLoadFailed'));
@@ -67,7 +70,14 @@ export function useSurfaceRules(
     return () => {
       current = false;
     };
-  }, [serverId, kind, id, attempt, everyoneFirst]);
+  }, [serverId, kind, id, request, everyoneFirst]);
+
+  const current: LoadedRules =
+    request === null
+      ? { status: 'idle', rules: [] }
+      : loaded.request === request
+        ? loaded
+        : { status: 'loading', rules: [] };
 
   const setRules = useCallback((change: (rules: DraftRule[]) => DraftRule[]) => {
     setLoaded((previous) =>
@@ -80,7 +90,7 @@ export function useSurfaceRules(
   }, []);
 
   const save = async (overrides: PermissionOverrideInput[]): Promise<boolean> => {
-    if (kind === null || id === null || loaded.status !== 'ready' || saving) return false;
+    if (kind === null || id === null || current.status !== 'ready' || saving) return false;
     setSaving(true);
     try {
       await saveSurfaceRules(serverId, { kind, id }, overrides);
@@ -99,5 +109,5 @@ export function useSurfaceRules(
     return true;
   };
 
-  return { ...loaded, saving, setRules, retry, save };
+  return { status: current.status, rules: current.rules, saving, setRules, retry, save };
 }
