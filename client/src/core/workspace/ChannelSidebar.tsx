@@ -1,6 +1,14 @@
 import { Hash, Volume2 } from 'lucide-react';
+import { useState } from 'react';
+import { ChannelContextMenu } from '../../admin/channels/ChannelContextMenu';
+import type { ChannelMenuRequest } from '../../admin/channels/ChannelContextMenu';
+import { offersChannelMenu } from '../../admin/channels/channelMenuEntries';
+import type { ChannelMenuTarget } from '../../admin/channels/channelMenuEntries';
+import { menuTrigger } from '../../admin/channels/menuTrigger';
+import type { MenuTriggerHandlers } from '../../admin/channels/menuTrigger';
 import { useTranslation } from '../i18n';
 import type { Channel, ChannelCategory, Server } from '../records';
+import { useAuthStore } from '../stores/authStore';
 import { useChannelReadStateStore } from '../stores/channelReadStateStore';
 import { useServerStore } from '../stores/serverStore';
 import { useToastStore } from '../stores/toastStore';
@@ -19,7 +27,14 @@ function openChannel(channel: Channel): void {
   });
 }
 
-function ChannelRow({ channel, active }: { channel: Channel; active: boolean }) {
+interface ChannelRowProps {
+  channel: Channel;
+  active: boolean;
+  /** Absent when the user may not open the channel's menu. */
+  menu?: MenuTriggerHandlers;
+}
+
+function ChannelRow({ channel, active, menu }: ChannelRowProps) {
   const unread = useChannelReadStateStore((state) => state.counts[channel.id] ?? 0);
   return (
     <ListRow
@@ -32,16 +47,46 @@ function ChannelRow({ channel, active }: { channel: Channel; active: boolean }) 
       onClick={() => {
         openChannel(channel);
       }}
+      {...menu}
     />
   );
 }
 
-/** The active server's channels by category; a press opens one. */
+function CategoryHeader({
+  category,
+  menu,
+}: {
+  category: ChannelCategory;
+  menu?: MenuTriggerHandlers;
+}) {
+  return (
+    <h3
+      className="channel-sidebar__category"
+      title={category.name}
+      data-testid="category-header"
+      // Focusable only when it has a menu to open from the keyboard.
+      tabIndex={menu ? 0 : undefined}
+      {...menu}
+    >
+      {category.name}
+    </h3>
+  );
+}
+
+/** The active server's channels by category; a press opens one, a secondary click its menu. */
 export function ChannelSidebar({ server }: { server: Server }) {
   const { t } = useTranslation();
   const channels = useServerStore((state) => state.channels[server.id]);
   const categories = useServerStore((state) => state.categories[server.id] ?? NO_CATEGORIES);
   const activeChannelId = useServerStore((state) => state.activeChannelId);
+  const userId = useAuthStore((state) => state.user?.id);
+  const [menu, setMenu] = useState<ChannelMenuRequest | null>(null);
+  const menuFor = (target: ChannelMenuTarget): MenuTriggerHandlers | undefined =>
+    offersChannelMenu(server, userId)
+      ? menuTrigger((position) => {
+          setMenu({ target, position });
+        })
+      : undefined;
 
   return (
     <nav className="channel-sidebar" aria-label={server.name}>
@@ -62,21 +107,30 @@ export function ChannelSidebar({ server }: { server: Server }) {
           groupChannels(categories, channels).map(({ category, channels: inGroup }) => (
             <section key={category?.id ?? 'loose'} className="channel-sidebar__group">
               {category ? (
-                <h3 className="channel-sidebar__category" title={category.name}>
-                  {category.name}
-                </h3>
+                <CategoryHeader
+                  category={category}
+                  menu={menuFor({ kind: 'category', id: category.id, name: category.name })}
+                />
               ) : null}
               {inGroup.map((channel) => (
                 <ChannelRow
                   key={channel.id}
                   channel={channel}
                   active={channel.id === activeChannelId}
+                  menu={menuFor({ kind: 'channel', id: channel.id, name: channel.name })}
                 />
               ))}
             </section>
           ))
         )}
       </div>
+      <ChannelContextMenu
+        server={server}
+        request={menu}
+        onClose={() => {
+          setMenu(null);
+        }}
+      />
     </nav>
   );
 }
