@@ -2,7 +2,7 @@ import { useTranslation } from '../../core/i18n';
 import { PERMISSION_NAMES } from '../../core/records';
 import type { PermissionName } from '../../core/records';
 import { Switch } from '../../core/ui';
-import { permissionDescriptionKey, permissionLabelKey } from './permissionTexts';
+import { permissionDescriptionKey, permissionLabelKey } from '../permissions/permissionTexts';
 
 export interface RolePermissionListProps {
   granted: readonly PermissionName[];

@@ -5,6 +5,7 @@ import { Ban, Crown, Gauge, KeyRound, Link, ScrollText, Smile, Sparkles } from '
 import type { TranslationKey } from '../../core/i18n';
 import type { PermissionName, Server } from '../../core/records';
 import { hasServerPermission } from '../permissions/permissionChecks';
+import { PermissionsTab } from '../permissions/PermissionsTab';
 import { RolesTab } from '../roles/RolesTab';
 
 export type ServerSettingsTabId =
@@ -41,18 +42,17 @@ export const TAB_ICONS: Record<ServerSettingsTabId, ReactNode> = {
 };
 
 export const SERVER_SETTINGS_TABS: readonly ServerSettingsTab[] = [
-  // Permissions: wired by the lead (with `import { PermissionsTab } from '../permissions/PermissionsTab'`).
-  // {
-  //   id: 'permissions',
-  //   nav: 'serverSettings.nav.permissions',
-  //   header: [
-  //     'serverSettings.header.permissionsKicker',
-  //     'serverSettings.header.permissionsTitle',
-  //     'serverSettings.header.permissionsBody',
-  //   ],
-  //   needs: ['EditChannels'],
-  //   render: (server) => <PermissionsTab server={server} />,
-  // },
+  {
+    id: 'permissions',
+    nav: 'serverSettings.nav.permissions',
+    header: [
+      'serverSettings.header.permissionsKicker',
+      'serverSettings.header.permissionsTitle',
+      'serverSettings.header.permissionsBody',
+    ],
+    needs: ['EditChannels'],
+    render: (server) => <PermissionsTab server={server} />,
+  },
   {
     id: 'roles',
     nav: 'serverSettings.nav.roles',
