@@ -236,6 +236,7 @@ async function seed(call, channel, count) {
     plan.push({ author: channel.authors[author], content: messageText(random, index) });
   }
   let next = 0;
+  let done = 0;
   const started = performance.now();
   const worker = async () => {
     while (next < plan.length) {
@@ -245,7 +246,8 @@ async function seed(call, channel, count) {
         token: who.accessToken,
         body: { content, replyToMessageId: null, attachments: [] },
       });
-      if (next % 2000 === 0) log(`posted ${next} of ${count}`);
+      done += 1;
+      if (done % 2000 === 0 && done < count) log(`posted ${done} of ${count}`);
     }
   };
   await Promise.all(Array.from({ length: SEED_CONCURRENCY }, worker));
@@ -392,7 +394,8 @@ async function liveSample(browser, origin, channel, mode, call) {
 // ---- the report -------------------------------------------------------------------------------------
 
 const FIGURES = [
-  ['open: first paint of the newest page (ms)', (s) => s.open.firstPaintMs],
+  // Every sample opens the channel twice (before the scroll and before the live messages).
+  ['open: first paint (ms)', (s) => (s.open.firstPaintMs + s.reopen.firstPaintMs) / 2],
   ['scroll: frame time median (ms)', (s) => s.scroll.medianMs],
   ['scroll: frame time p95 (ms)', (s) => s.scroll.p95Ms],
   ['scroll: frame time max (ms)', (s) => s.scroll.maxMs],

@@ -58,17 +58,16 @@ function whenRowsAppear(viewport: HTMLElement): Promise<void> {
   });
 }
 
-/** The element that scrolls the messages: the first one inside the viewport with overflow to scroll. */
+/** The element that scrolls the messages: the scrollable one inside the viewport with the most content. */
 function findScroller(viewport: HTMLElement): HTMLElement | null {
+  let found: HTMLElement | null = null;
   for (const element of viewport.querySelectorAll<HTMLElement>('*')) {
     const { overflowY } = getComputedStyle(element);
-    if (
-      (overflowY === 'auto' || overflowY === 'scroll') &&
-      element.scrollHeight > element.clientHeight
-    )
-      return element;
+    const scrolls = overflowY === 'auto' || overflowY === 'scroll';
+    if (scrolls && element.scrollHeight > Math.max(element.clientHeight, found?.scrollHeight ?? 0))
+      found = element;
   }
-  return null;
+  return found;
 }
 
 export function installProbes(viewport: HTMLElement, channelId: string, openedAt: number): void {
