@@ -55,6 +55,18 @@ function positive(name) {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+async function withTimeout(promise, ms, message) {
+  let timer;
+  const expiry = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(message)), ms);
+  });
+  try {
+    return await Promise.race([promise, expiry]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
 // ---- the page ---------------------------------------------------------------------------------------
 
 function buildPage(outDir) {
@@ -307,7 +319,14 @@ async function openChannel(browser, origin, channel, mode) {
     }
     await sleep(50);
   }
-  const opened = await page.evaluate(() => window.parluneBench.opened);
+  const opened = await withTimeout(
+    page.evaluate(() => window.parluneBench.opened),
+    30_000,
+    `the ${mode} page showed no message row ([data-message-id]) within 30 s`,
+  ).catch(async (error) => {
+    await context.close();
+    throw error;
+  });
   return {
     page,
     opened,
