@@ -10,7 +10,7 @@ const bridgeGlobals = {
 };
 
 export default defineConfig([
-  globalIgnores(['dist/', 'node_modules/', 'test-results/', 'playwright-report/']),
+  globalIgnores(['dist/', 'bench/dist/', 'node_modules/', 'test-results/', 'playwright-report/']),
   {
     files: ['**/*.{ts,tsx}'],
     extends: [
@@ -31,7 +31,7 @@ export default defineConfig([
     },
   },
   {
-    files: ['src/**/*.{ts,tsx}'],
+    files: ['src/**/*.{ts,tsx}', 'bench/**/*.{ts,tsx}'],
     extends: [reactHooks.configs.flat.recommended],
     languageOptions: { globals: globals.browser },
     rules: { 'no-restricted-syntax': ['error', bridgeGlobals] },
@@ -48,7 +48,13 @@ export default defineConfig([
     },
   },
   {
-    files: ['vite.config.ts', 'playwright.config.ts', 'build/**/*.ts', 'tests/**/*.ts'],
+    files: [
+      'vite.config.ts',
+      'bench/vite.config.ts',
+      'playwright.config.ts',
+      'build/**/*.ts',
+      'tests/**/*.ts',
+    ],
     languageOptions: { globals: globals.node },
   },
   {

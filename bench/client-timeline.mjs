@@ -1,0 +1,114 @@
+// The channel timeline against a bare list of the same messages (every message a plain div, nothing
+// virtualised, fed by the same API and stores), in headless Chromium against the real service with a
+// channel of 10,000 messages. Three figures, each as timeline/bare:
+//   open  time from mounting the channel view to the first paint of its newest page;
+//   scroll  frame times while the reader scrolls back through 2,000 messages (older pages load on the
+//           way up);
+//   live  main-thread cost while 100 messages a second arrive over the hub for 10 seconds.
+// Runs alternate bare and timeline, each sample on a fresh page. Prints a table, or JSON with --json.
+//
+//   node bench/client-timeline.mjs [--runs 3] [--messages 10000] [--scroll 2000] [--rate 100]
+//                                  [--seconds 10] [--json]
+// BUILD_DIR or PARLUNE_SERVICE_BIN pick the service, PARLUNE_CHROMIUM the browser.
+import { mkdtempSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { parseArgs } from 'node:util';
+import { liveSample, scrollSample, timelineAvailable } from './client-timeline/browser.mjs';
+import { seed, setUpChannel } from './client-timeline/channel.mjs';
+import { printTable, summarize } from './client-timeline/report.mjs';
+import { api, buildPage, startService } from './client-timeline/service.mjs';
+import { log } from './client-timeline/support.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const clientDir = path.join(root, 'client');
+const requireFromClient = createRequire(path.join(clientDir, 'package.json'));
+
+const { values: options } = parseArgs({
+  options: {
+    runs: { type: 'string', default: '3' },
+    messages: { type: 'string', default: '10000' },
+    scroll: { type: 'string', default: '2000' },
+    rate: { type: 'string', default: '100' },
+    seconds: { type: 'string', default: '10' },
+    json: { type: 'boolean', default: false },
+  },
+});
+const settings = {
+  runs: positive('runs'),
+  messages: positive('messages'),
+  scroll: positive('scroll'),
+  rate: positive('rate'),
+  seconds: positive('seconds'),
+};
+
+function positive(name) {
+  const value = Number(options[name]);
+  if (!Number.isInteger(value) || value <= 0) {
+    console.error(`[bench] --${name} takes a whole number above zero, not ${options[name]}`);
+    process.exit(2);
+  }
+  return value;
+}
+
+async function main() {
+  const work = mkdtempSync(path.join(tmpdir(), 'parlune-bench-timeline-'));
+  const { chromium } = requireFromClient('playwright-core');
+  let service = null;
+  let browser = null;
+  try {
+    log('building the benchmark page');
+    buildPage(root, path.join(work, 'page'));
+    service = startService(root, work, path.join(work, 'page'));
+    const origin = await service.origin;
+    const call = api(origin);
+    const channel = await setUpChannel(call);
+    await seed(call, channel, settings.messages);
+
+    browser = await chromium.launch({
+      executablePath: process.env.PARLUNE_CHROMIUM ?? '/usr/bin/chromium',
+      args: [
+        '--no-sandbox',
+        '--disable-gpu',
+        '--disable-background-networking',
+        '--disable-component-update',
+        '--disable-sync',
+        '--no-first-run',
+      ],
+    });
+    const modes = (await timelineAvailable(browser, origin, channel))
+      ? ['bare', 'timeline']
+      : ['bare'];
+    if (modes.length === 1) log('this build has no timeline to measure: the bare list runs alone');
+
+    const samples = { bare: [], timeline: [] };
+    for (let run = 1; run <= settings.runs; run += 1) {
+      for (const mode of modes) {
+        log(`run ${run} of ${settings.runs}: ${mode}`);
+        const scrolled = await scrollSample(browser, origin, channel, mode, settings);
+        const lived = await liveSample(browser, origin, channel, mode, call, settings);
+        samples[mode].push({
+          open: scrolled.open,
+          scroll: scrolled.scroll,
+          live: lived.live,
+          reopen: lived.open,
+        });
+      }
+    }
+    const rows = summarize(samples);
+    if (options.json)
+      console.log(JSON.stringify({ settings, modes, figures: rows, samples }, null, 2));
+    else printTable(rows);
+  } finally {
+    await browser?.close();
+    await service?.stop();
+    rmSync(work, { recursive: true, force: true });
+  }
+}
+
+main().catch((error) => {
+  log(error.stack ?? String(error));
+  process.exit(1);
+});

@@ -1,0 +1,17 @@
+// Every message of the channel as a plain row, none left out of the page: the yardstick the timeline
+// is measured against.
+import { BareRow } from './BareRow';
+import { useBareChannel } from './useBareChannel';
+import { useBareScroll } from './useBareScroll';
+
+export function BareList({ channelId }: { channelId: string }) {
+  const { messages, loadOlder } = useBareChannel(channelId);
+  const { scrollerRef, onScroll } = useBareScroll(messages, loadOlder);
+  return (
+    <div className="bare-list" ref={scrollerRef} onScroll={onScroll}>
+      {messages.map((message) => (
+        <BareRow key={message.id} message={message} />
+      ))}
+    </div>
+  );
+}

@@ -1,0 +1,13 @@
+// One message of the bare list: author, time and content in a plain div.
+import { memo } from 'react';
+import { formatTime } from '../src/core/i18n';
+import type { Message } from '../src/core/records';
+
+export const BareRow = memo(function BareRow({ message }: { message: Message }) {
+  return (
+    <div className="bare-row" data-message-id={message.id}>
+      <strong>{message.authorDisplayName}</strong> <time>{formatTime(message.createdAt)}</time>
+      <div>{message.content}</div>
+    </div>
+  );
+});
