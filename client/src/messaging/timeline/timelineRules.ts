@@ -11,7 +11,7 @@ function timeOf(text: string | null | undefined): number {
 
 /** Avatar, name and time: first of the list, another author, or more than five minutes later. */
 export function startsGroup(message: Message, previous: Message | undefined): boolean {
-  if (!previous || previous.authorId !== message.authorId) return true;
+  if (previous?.authorId !== message.authorId) return true;
   const gap = timeOf(message.createdAt) - timeOf(previous.createdAt);
   // Unreadable times cannot prove the two belong together.
   return !Number.isFinite(gap) || gap > GROUP_WINDOW_MS;
