@@ -58,7 +58,13 @@ function ChannelTimelineView(props: ChannelTimelineProps) {
 
   const keys = useMemo(() => [TOP_KEY, ...messages.map((message) => message.id)], [messages]);
   const { attachScroller, onScroll, measureRow, layout, range, remeasureSoon } =
-    useTimelineViewport({ keys, centreKey: highlighted, onMeasure, onNearTop: loadOlder });
+    useTimelineViewport({
+      keys,
+      leadingRows: 1,
+      centreKey: highlighted,
+      onMeasure,
+      onNearTop: loadOlder,
+    });
 
   useEffect(() => {
     remeasureSoon();

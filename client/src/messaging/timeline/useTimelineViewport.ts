@@ -21,6 +21,8 @@ const ASSUMED_VIEWPORT_PX = 800;
 
 export interface TimelineViewportOptions {
   keys: readonly string[];
+  /** Leading rows that hold no message: the reader's place is never one of them. */
+  leadingRows: number;
   /** The row to hold in the middle of the view, until the reader scrolls. */
   centreKey: string | null;
   /** Runs after every measurement with whether the view is at the bottom. */
@@ -99,7 +101,9 @@ export function useTimelineViewport(options: TimelineViewportOptions): TimelineV
   const measure = useCallback((element: HTMLDivElement) => {
     const atBottom = isAtBottom(element);
     stick.current = atBottom;
-    anchor.current = atBottom ? null : anchorAt(layoutRef.current, element.scrollTop);
+    anchor.current = atBottom
+      ? null
+      : anchorAt(layoutRef.current, element.scrollTop, callbacks.current.leadingRows);
     callbacks.current.onMeasure(atBottom);
     return atBottom;
   }, []);
@@ -150,9 +154,13 @@ export function useTimelineViewport(options: TimelineViewportOptions): TimelineV
       target = centredScrollTop(layout, centring.current, element.clientHeight);
     else if (stick.current) target = element.scrollHeight - element.clientHeight;
     else if (anchor.current) target = scrollTopForAnchor(layout, anchor.current);
-    if (target === null || Math.abs(element.scrollTop - target) < 1) return;
-    element.scrollTop = target;
-    setView({ scrollTop: element.scrollTop, height: element.clientHeight });
+    if (target !== null && Math.abs(element.scrollTop - target) >= 1) {
+      element.scrollTop = target;
+      setView({ scrollTop: element.scrollTop, height: element.clientHeight });
+    }
+    // Where the reader's row really landed (the top edge may have stopped it): what to hold next.
+    if (centring.current === null && !stick.current)
+      anchor.current = anchorAt(layout, element.scrollTop, callbacks.current.leadingRows);
   }, [layout, centreKey]);
 
   const remeasureSoon = useCallback(() => {

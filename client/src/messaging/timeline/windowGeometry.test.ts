@@ -62,6 +62,13 @@ describe('anchoring', () => {
     expect(anchor && scrollTopForAnchor(grown, anchor)).toBe(90);
   });
 
+  it('holds the first message rather than the load-more row above it', () => {
+    const layout = layoutRows(keys('top', 'a', 'b'), new Map(), 40);
+    expect(anchorAt(layout, 0, 1)).toEqual({ key: 'a', offset: 40 });
+    const grown = layoutRows(keys('top', 'old', 'a', 'b'), new Map(), 40);
+    expect(scrollTopForAnchor(grown, { key: 'a', offset: 40 })).toBe(40);
+  });
+
   it('gives up when the anchor row was removed', () => {
     const layout = layoutRows(keys('a'), new Map(), 40);
     expect(scrollTopForAnchor(layout, { key: 'b', offset: 0 })).toBeNull();

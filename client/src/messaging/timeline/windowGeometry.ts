@@ -73,9 +73,10 @@ export interface Anchor {
   offset: number;
 }
 
-export function anchorAt(layout: RowLayout, scrollTop: number): Anchor | null {
-  if (layout.keys.length === 0) return null;
-  let index = rowAt(layout, scrollTop);
+/** `firstIndex` skips leading rows that are no place to hold (the load-more row above the list). */
+export function anchorAt(layout: RowLayout, scrollTop: number, firstIndex = 0): Anchor | null {
+  if (layout.keys.length <= firstIndex) return null;
+  let index = Math.max(firstIndex, rowAt(layout, scrollTop));
   // A row that ends exactly at the top edge is already out of sight.
   if ((layout.offsets[index] ?? 0) + (layout.heights[index] ?? 0) <= scrollTop)
     index = Math.min(index + 1, layout.keys.length - 1);
