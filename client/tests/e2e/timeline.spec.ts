@@ -160,6 +160,16 @@ test('scrolling to the top loads older pages and the message in view stays put',
     await expect(page.getByTestId('timeline-history-start')).toBeVisible({ timeout: 1_000 });
   }).toPass({ timeout: 20_000 });
   await expect(row(page, posted[0]?.id ?? '')).toBeVisible();
+
+  // A reader up in the history is not pulled down by a new message (it only lengthens the list).
+  const place = await row(page, posted[0]?.id ?? '').boundingBox();
+  const length = await scroller.evaluate((element) => element.scrollHeight);
+  const late = await post(request, room.owner, room.channelId, 'while reading old lines');
+  await expect
+    .poll(() => scroller.evaluate((element) => element.scrollHeight))
+    .toBeGreaterThan(length);
+  expect((await row(page, posted[0]?.id ?? '').boundingBox())?.y).toBe(place?.y);
+  await expect(row(page, late.id)).toHaveCount(0);
 });
 
 test('a message link shows an old message highlighted in the middle of its context', async ({
