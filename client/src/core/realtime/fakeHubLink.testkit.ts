@@ -145,6 +145,7 @@ export function resetHubSession(): void {
     joinedServerIds: new Set(),
     joinedChannelId: null,
     joinedConversationId: null,
+    connectedBefore: false,
   });
 }
 

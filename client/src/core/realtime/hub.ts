@@ -19,6 +19,7 @@ import {
   isCurrentLink,
 } from './hubSession';
 import { cancelLatencyPing, runLatencyPing } from './latency';
+import { reloadShownMessages } from './messageReload';
 import { attachLifecycleHandlers } from './lifecycle';
 import { cancelTypingTimers } from './typing';
 
@@ -50,6 +51,9 @@ async function startSequence(link: HubLink): Promise<void> {
   await announcePresence();
   ensureCurrent(link);
   await reconcileGroups();
+  // A restart after a lost connection: what was sent meanwhile is fetched again.
+  if (hubSession.connectedBefore) void reloadShownMessages();
+  hubSession.connectedBefore = true;
 }
 
 async function startWithOneRetry(link: HubLink): Promise<void> {
@@ -131,6 +135,7 @@ export async function startSignalR(): Promise<void> {
 /** Disconnects, forgets the wanted groups and shows the user offline. */
 export async function stopSignalR(): Promise<void> {
   forgetWantedGroups();
+  hubSession.connectedBefore = false;
   cancelTypingTimers();
   await disposeConnection();
   setOffline('disconnected');

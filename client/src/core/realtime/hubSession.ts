@@ -24,6 +24,8 @@ export interface HubSession {
   joinedServerIds: Set<string>;
   joinedChannelId: string | null;
   joinedConversationId: string | null;
+  /** A connection of this sign-in was up before: the next one may have missed events. */
+  connectedBefore: boolean;
 }
 
 export const hubSession: HubSession = {
@@ -38,6 +40,7 @@ export const hubSession: HubSession = {
   joinedServerIds: new Set(),
   joinedChannelId: null,
   joinedConversationId: null,
+  connectedBefore: false,
 };
 
 /** A new transport has joined no group yet. */

@@ -9,6 +9,7 @@ import { reconcileGroups } from './groups';
 import type { HubLink } from './hubLink';
 import { forgetJoinedGroups, isCurrentLink } from './hubSession';
 import { cancelLatencyPing, restartLatencyPing } from './latency';
+import { reloadShownMessages } from './messageReload';
 
 function onReconnecting(link: HubLink): void {
   if (!isCurrentLink(link)) return;
@@ -27,6 +28,7 @@ async function onReconnected(link: HubLink): Promise<void> {
   try {
     await announcePresence();
     await reconcileGroups();
+    void reloadShownMessages();
     await restartLatencyPing(link);
   } catch (error) {
     console.warn('[signalr] restoring the connection failed', error);

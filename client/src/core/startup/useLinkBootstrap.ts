@@ -7,6 +7,13 @@ import { useAuthStore } from '../stores/authStore';
 import { useToastStore } from '../stores/toastStore';
 import { firstDeepLinkTarget, pageAddressTarget } from './deepLink';
 import { openInvite } from './inviteOpening';
+import {
+  holdJumpLink,
+  JUMP_PARAMETER,
+  openJumpLink,
+  parseJumpParameter,
+  takeHeldJumpLink,
+} from './jumpLink';
 import { handleLinkTarget, usePendingInviteStore } from './pendingInvite';
 
 function handleUrlList(urls: readonly string[]): void {
@@ -14,14 +21,20 @@ function handleUrlList(urls: readonly string[]): void {
   if (target) handleLinkTarget(target);
 }
 
-/** Reads `code` and `invite` from the address and removes them so a reload does not repeat them. */
+/**
+ * Reads `code`, `invite` and `jump` from the address and removes them so a reload does not repeat
+ * them.
+ */
 function takePageAddressTarget(): void {
   const target = pageAddressTarget(window.location.search);
-  if (!target.handoffCode && !target.inviteCode) return;
+  const jump = parseJumpParameter(new URLSearchParams(window.location.search).get(JUMP_PARAMETER));
+  if (!target.handoffCode && !target.inviteCode && !jump) return;
   const url = new URL(window.location.href);
   url.searchParams.delete('code');
   url.searchParams.delete('invite');
+  url.searchParams.delete(JUMP_PARAMETER);
   window.history.replaceState(window.history.state, '', url.pathname + url.search + url.hash);
+  if (jump) holdJumpLink(jump);
   if (target.handoffCode) handleLinkTarget(target);
   else if (target.inviteCode) usePendingInviteStore.getState().hold(target.inviteCode);
 }
@@ -41,6 +54,12 @@ export function useLinkBootstrap(): void {
   useEffect(() => {
     takePageAddressTarget();
   }, []);
+
+  useEffect(() => {
+    if (!signedIn) return;
+    const jump = takeHeldJumpLink();
+    if (jump) void openJumpLink(jump);
+  }, [signedIn]);
 
   useEffect(() => {
     if (!signedIn || pendingInvite === null) return;

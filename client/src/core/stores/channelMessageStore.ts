@@ -6,6 +6,7 @@ import type { KeyedMap } from './keyedMaps';
 import {
   appendUnique,
   listWithAuthorProfile,
+  mergeNewest,
   prependUnique,
   removeById,
   replaceById,
@@ -38,6 +39,11 @@ export interface ChannelMessageState {
     oldestId: string | null,
   ) => void;
   appendMessage: (message: Message) => void;
+  /**
+   * Lays the newest messages (oldest first) over the list: fresh copies of known ones, new ones
+   * appended. False, changing nothing, when they share no message with the list.
+   */
+  mergeNewestPage: (channelId: string, newest: Message[]) => boolean;
   updateMessage: (message: Message) => void;
   setMessageReactions: (channelId: string, messageId: string, reactions: ReactionSummary[]) => void;
   deleteMessage: (channelId: string, messageId: string) => void;
@@ -116,6 +122,14 @@ export const useChannelMessageStore = create<ChannelMessageState>()((set, get) =
         hasMore: withKey(state.hasMore, channelId, hasMore),
         oldestId: withKey(state.oldestId, channelId, oldestId),
       });
+    },
+
+    mergeNewestPage: (channelId, newest) => {
+      const { messages } = get();
+      const merged = mergeNewest(messages[channelId] ?? [], newest);
+      if (!merged) return false;
+      set({ messages: withKey(messages, channelId, merged) });
+      return true;
     },
 
     appendMessage: (message) => {

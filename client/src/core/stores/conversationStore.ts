@@ -12,6 +12,7 @@ import type { KeyedMap } from './keyedMaps';
 import {
   appendUnique,
   listWithAuthorProfile,
+  mergeNewest,
   prependUnique,
   removeById,
   replaceById,
@@ -45,6 +46,11 @@ export interface ConversationState {
     oldestId: string | null,
   ) => void;
   appendMessage: (message: ConversationMessage) => void;
+  /**
+   * Lays the newest messages (oldest first) over the list: fresh copies of known ones, new ones
+   * appended. False, changing nothing, when they share no message with the list.
+   */
+  mergeNewestPage: (conversationId: string, newest: ConversationMessage[]) => boolean;
   updateMessage: (message: ConversationMessage) => void;
   deleteMessage: (conversationId: string, messageId: string) => void;
   setConversationMessageReactions: (
@@ -143,6 +149,14 @@ export const useConversationStore = create<ConversationState>()((set, get) => {
         hasMore: withKey(state.hasMore, conversationId, hasMore),
         oldestId: withKey(state.oldestId, conversationId, oldestId),
       });
+    },
+
+    mergeNewestPage: (conversationId, newest) => {
+      const { messages } = get();
+      const merged = mergeNewest(messages[conversationId] ?? [], newest);
+      if (!merged) return false;
+      set({ messages: withKey(messages, conversationId, merged) });
+      return true;
     },
 
     appendMessage: (message) => {

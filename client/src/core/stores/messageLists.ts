@@ -69,3 +69,28 @@ export function listWithAuthorProfile<T extends MessageBase>(
 ): T[] {
   return mapItems(existing, (message) => withAuthorProfile(message, userId, fields));
 }
+
+/**
+ * Lays the newest messages (oldest first, contiguous up to now) over the list without moving what the
+ * reader sees: known ids take their fresh copies, ids missing between the first and last shared ones
+ * were deleted meanwhile, newer ones follow in order. Messages the list gained after the request left
+ * (a hub copy, the own send result) stay at the end. Null when the two share no message.
+ */
+export function mergeNewest<T extends MessageBase>(existing: T[], newest: T[]): T[] | null {
+  const fresh = new Map(newest.map((message) => [message.id, message]));
+  const firstShared = existing.findIndex((message) => fresh.has(message.id));
+  if (firstShared < 0) return null;
+  let lastShared = existing.length - 1;
+  while (!fresh.has(existing[lastShared]?.id ?? '')) lastShared -= 1;
+  const lastSharedId = existing[lastShared]?.id;
+  const known = new Set(existing.map((message) => message.id));
+  const tailStart = newest.findIndex((message) => message.id === lastSharedId) + 1;
+  return [
+    ...existing.slice(0, firstShared),
+    ...existing
+      .slice(firstShared, lastShared + 1)
+      .flatMap((message) => fresh.get(message.id) ?? []),
+    ...newest.slice(tailStart).filter((message) => !known.has(message.id)),
+    ...existing.slice(lastShared + 1),
+  ];
+}

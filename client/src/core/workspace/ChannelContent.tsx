@@ -1,4 +1,5 @@
-import { Hash, MonitorUp, Volume2 } from 'lucide-react';
+import { MonitorUp, Volume2 } from 'lucide-react';
+import { ChannelPanel } from '../../messaging/timeline/ChannelPanel';
 import { useTranslation } from '../i18n';
 import type { Channel, Server } from '../records';
 import { useServerStore } from '../stores/serverStore';
@@ -14,32 +15,6 @@ function leaveVoice(): void {
   leaveVoiceFromCentre().catch((error: unknown) => {
     console.warn('[voice] leaving the voice channel failed', error);
   });
-}
-
-function TextChannelPanel({ channel, server }: { channel: Channel; server: Server }) {
-  const { t, formatNumber } = useTranslation();
-  const channels = useServerStore((state) => state.channels[server.id] ?? NO_CHANNELS);
-  const focus = serverFocusText(channels) ?? t('app.page.serverFocusDefault');
-  return (
-    <section className="channel-content" data-testid="text-channel-panel">
-      <header className="channel-content__header">
-        <Hash className="channel-content__icon" aria-hidden="true" />
-        <h1 className="channel-content__title" data-testid="centre-channel-name">
-          {channel.name}
-        </h1>
-        <span className="channel-content__members">
-          {t('social.conversationPanel.sharedServerMembers', {
-            count: formatNumber(server.memberCount),
-          })}
-        </span>
-      </header>
-      {channel.topic ? <p className="channel-content__topic">{channel.topic}</p> : null}
-      <div className="channel-content__focus">
-        <p className="channel-content__kicker">{t('app.page.channelContent.focusKicker')}</p>
-        <p className="channel-content__focus-text">{focus}</p>
-      </div>
-    </section>
-  );
 }
 
 /** The centre of the server workspace: the channel on screen, or what to do to get one. */
@@ -88,7 +63,13 @@ export function ChannelContent({ server }: { server: Server }) {
         />
       );
     case 'text':
-      return <TextChannelPanel channel={content.channel} server={server} />;
+      return (
+        <ChannelPanel
+          channel={content.channel}
+          server={server}
+          focusText={serverFocusText(channels) ?? t('app.page.serverFocusDefault')}
+        />
+      );
     case 'waiting':
       return (
         <section className="channel-content channel-content--waiting">

@@ -1,0 +1,181 @@
+// The scroller of the timeline: renders only the rows on screen (heights measured as they appear),
+// keeps the reader's row in place when rows change above it, follows the bottom for a reader who is
+// there, and centres the highlighted row.
+import { useCallback, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import type { RefCallback, UIEvent } from 'react';
+import {
+  anchorAt,
+  centredScrollTop,
+  isAtBottom,
+  layoutRows,
+  LOAD_OLDER_PX,
+  scrollTopForAnchor,
+  visibleRange,
+} from './windowGeometry';
+import type { Anchor, RowLayout } from './windowGeometry';
+
+const ESTIMATED_ROW_PX = 64;
+const OVERSCAN_PX = 800;
+/** Without a layout engine (or before the first measurement) the viewport is assumed this high. */
+const ASSUMED_VIEWPORT_PX = 800;
+
+export interface TimelineViewportOptions {
+  keys: readonly string[];
+  /** Leading rows that hold no message: the reader's place is never one of them. */
+  leadingRows: number;
+  /** The row to hold in the middle of the view, until the reader scrolls. */
+  centreKey: string | null;
+  /** Runs after every measurement with whether the view is at the bottom. */
+  onMeasure: (atBottom: boolean) => void;
+  onNearTop: () => void;
+}
+
+export interface TimelineViewport {
+  attachScroller: RefCallback<HTMLDivElement>;
+  onScroll: (event: UIEvent<HTMLDivElement>) => void;
+  measureRow: RefCallback<HTMLElement>;
+  layout: RowLayout;
+  range: { start: number; end: number };
+  /** Measures once more on the next frame (after the list or the highlight changed). */
+  remeasureSoon: () => void;
+}
+
+function heightOf(entry: ResizeObserverEntry): number {
+  return entry.borderBoxSize[0]?.blockSize ?? entry.target.getBoundingClientRect().height;
+}
+
+function withMeasuredHeights(
+  current: ReadonlyMap<string, number>,
+  entries: readonly ResizeObserverEntry[],
+): ReadonlyMap<string, number> {
+  let next: Map<string, number> | null = null;
+  for (const entry of entries) {
+    const key = (entry.target as HTMLElement).dataset.rowKey;
+    const height = heightOf(entry);
+    if (!key || height <= 0 || current.get(key) === height) continue;
+    next ??= new Map(current);
+    next.set(key, height);
+  }
+  return next ?? current;
+}
+
+export function useTimelineViewport(options: TimelineViewportOptions): TimelineViewport {
+  const { keys, centreKey } = options;
+  const scroller = useRef<HTMLDivElement | null>(null);
+  const [heights, setHeights] = useState<ReadonlyMap<string, number>>(() => new Map());
+  const [view, setView] = useState({ scrollTop: 0, height: 0 });
+  // An empty channel counts as at the bottom, so the first page shows its newest messages.
+  const stick = useRef(true);
+  const anchor = useRef<Anchor | null>(null);
+  const centring = useRef<string | null>(null);
+  const lastCentreKey = useRef<string | null>(null);
+  const callbacks = useRef(options);
+  const layout = useMemo(() => layoutRows(keys, heights, ESTIMATED_ROW_PX), [keys, heights]);
+  const layoutRef = useRef(layout);
+  useLayoutEffect(() => {
+    callbacks.current = options;
+    layoutRef.current = layout;
+  });
+
+  const rowObserver = useMemo(
+    () =>
+      typeof ResizeObserver === 'undefined'
+        ? null
+        : new ResizeObserver((entries) => {
+            setHeights((current) => withMeasuredHeights(current, entries));
+          }),
+    [],
+  );
+
+  const measureRow = useCallback<RefCallback<HTMLElement>>(
+    (element) => {
+      if (!element || !rowObserver) return undefined;
+      rowObserver.observe(element);
+      return () => {
+        rowObserver.unobserve(element);
+      };
+    },
+    [rowObserver],
+  );
+
+  const measure = useCallback((element: HTMLDivElement) => {
+    const atBottom = isAtBottom(element);
+    stick.current = atBottom;
+    anchor.current = atBottom
+      ? null
+      : anchorAt(layoutRef.current, element.scrollTop, callbacks.current.leadingRows);
+    callbacks.current.onMeasure(atBottom);
+    return atBottom;
+  }, []);
+
+  const onScroll = useCallback(
+    (event: UIEvent<HTMLDivElement>) => {
+      const element = event.currentTarget;
+      setView({ scrollTop: element.scrollTop, height: element.clientHeight });
+      measure(element);
+      if (element.scrollTop < LOAD_OLDER_PX) callbacks.current.onNearTop();
+    },
+    [measure],
+  );
+
+  const attachScroller = useCallback<RefCallback<HTMLDivElement>>((element) => {
+    scroller.current = element;
+    if (!element) return undefined;
+    // The reader taking over ends the centring of a jump target.
+    const release = () => {
+      centring.current = null;
+    };
+    const events = ['wheel', 'touchstart', 'keydown', 'mousedown'] as const;
+    for (const name of events) element.addEventListener(name, release, { passive: true });
+    const resize =
+      typeof ResizeObserver === 'undefined'
+        ? null
+        : new ResizeObserver(() => {
+            setView({ scrollTop: element.scrollTop, height: element.clientHeight });
+          });
+    resize?.observe(element);
+    return () => {
+      for (const name of events) element.removeEventListener(name, release);
+      resize?.disconnect();
+      scroller.current = null;
+    };
+  }, []);
+
+  // After every change of the rows or their heights: put the view where the reader expects it.
+  useLayoutEffect(() => {
+    if (centreKey !== lastCentreKey.current) {
+      lastCentreKey.current = centreKey;
+      centring.current = centreKey;
+    }
+    const element = scroller.current;
+    if (!element) return;
+    let target: number | null = null;
+    if (centring.current !== null)
+      target = centredScrollTop(layout, centring.current, element.clientHeight);
+    else if (stick.current) target = element.scrollHeight - element.clientHeight;
+    else if (anchor.current) target = scrollTopForAnchor(layout, anchor.current);
+    if (target !== null && Math.abs(element.scrollTop - target) >= 1) {
+      element.scrollTop = target;
+      setView({ scrollTop: element.scrollTop, height: element.clientHeight });
+    }
+    // Where the reader's row really landed (the top edge may have stopped it): what to hold next.
+    if (centring.current === null && !stick.current)
+      anchor.current = anchorAt(layout, element.scrollTop, callbacks.current.leadingRows);
+  }, [layout, centreKey]);
+
+  const remeasureSoon = useCallback(() => {
+    requestAnimationFrame(() => {
+      if (scroller.current) measure(scroller.current);
+      // Nothing to scroll (no messages yet) reads as at the bottom.
+      else callbacks.current.onMeasure(true);
+    });
+  }, [measure]);
+
+  const range = visibleRange(
+    layout,
+    view.scrollTop,
+    view.height || ASSUMED_VIEWPORT_PX,
+    OVERSCAN_PX,
+  );
+  return { attachScroller, onScroll, measureRow, layout, range, remeasureSoon };
+}
