@@ -1,5 +1,6 @@
-// The timeline the benchmark measures against the bare list; null until the container exists here.
+// The timeline the benchmark measures against the bare list.
 import type { ComponentType } from 'react';
+import { ChannelTimeline } from '../src/messaging/timeline/ChannelTimeline';
 
 export interface TimelineProps {
   channelId: string;
@@ -10,4 +11,4 @@ export interface TimelineProps {
   onPinChanged?: () => void;
 }
 
-export const TimelineUnderTest: ComponentType<TimelineProps> | null = null;
+export const TimelineUnderTest: ComponentType<TimelineProps> | null = ChannelTimeline;
