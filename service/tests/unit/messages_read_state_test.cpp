@@ -23,7 +23,8 @@ class ReadState : public MessagesFixture {
         return answer.status == 200U ? answer.json() : json::value();
     }
     std::string createdAt(const std::string& messageId) {
-        const auto page = get(owner_, "/api/channels/" + general_ + "/messages/" + messageId + "/context");
+        const auto page =
+            get(owner_, "/api/channels/" + general_ + "/messages/" + messageId + "/context?before=0&after=0");
         return std::string(page.at("messages").as_array().at(0).at("createdAt").as_string());
     }
 };
