@@ -34,7 +34,10 @@ function withServer(ownerId: string, granted: PermissionName[] = []) {
 }
 
 const panel = () => document.querySelector<HTMLElement>('[data-testid="server-settings"]');
-const tabs = () => [...document.querySelectorAll('[role="tab"]')].map((tab) => tab.textContent);
+const tabs = () =>
+  [
+    ...document.querySelectorAll('[role="tablist"][aria-orientation="vertical"] > [role="tab"]'),
+  ].map((tab) => tab.textContent);
 const isOpen = () => useServerSettingsStore.getState().serverId !== null;
 
 function openFor(serverId: string) {
@@ -81,14 +84,15 @@ describe('server settings window', () => {
     expect(text).toContain('Server settings');
     expect(text).toContain('Night Owls');
     expect(text).toContain("Manage this server's settings, members and tools.");
-    expect(tabs()).toEqual(['Roles']);
+    expect(tabs()).toEqual(['Permissions', 'Roles']);
     expect(
-      document.querySelector('[data-testid="server-settings-tab-roles"]')?.textContent,
-    ).toContain('Hierarchy');
+      document.querySelector('[data-testid="server-settings-tab-permissions"]'),
+    ).not.toBeNull();
   });
 
   it.each([
-    ['Administrator', ['Administrator'], ['Roles']],
+    ['Administrator', ['Administrator'], ['Permissions', 'Roles']],
+    ['EditChannels', ['EditChannels'], ['Permissions']],
     ['ManageRoles', ['ManageRoles'], ['Roles']],
     ['ManageServerSettings only', ['ManageServerSettings'], []],
   ] as const)('shows the tabs by permission: %s', async (_name, granted, expected) => {
