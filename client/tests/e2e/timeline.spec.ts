@@ -129,7 +129,10 @@ test('scrolling to the top loads older pages and the message in view stays put',
 
   const scroller = page.getByTestId('channel-timeline');
   const firstOfPage = posted[80];
-  if (!firstOfPage) throw new Error('fewer messages than posted');
+  // The first message of the page may lose its header once its author's older messages arrive above
+  // it; the one after it, and the whole view below, must not move.
+  const inView = posted[81];
+  if (!firstOfPage || !inView) throw new Error('fewer messages than posted');
   // The older page is held until the place of the reader's message is taken.
   let release: () => void = () => undefined;
   const held = new Promise<void>((resolve) => {
@@ -144,12 +147,12 @@ test('scrolling to the top loads older pages and the message in view stays put',
     element.scrollTop = 0;
   });
   await expect(scroller.getByText('Loading...')).toBeVisible();
-  const before = await row(page, firstOfPage.id).boundingBox();
+  const before = await row(page, inView.id).boundingBox();
   release();
   await older;
   await expect(row(page, posted[79]?.id ?? '')).toHaveCount(1);
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
-  const after = await row(page, firstOfPage.id).boundingBox();
+  const after = await row(page, inView.id).boundingBox();
   expect(before && after && Math.abs(after.y - before.y)).toBeLessThan(2);
 
   // Further up until nothing older is left: the start of the channel shows above the first message.

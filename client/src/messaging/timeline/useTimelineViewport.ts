@@ -68,6 +68,10 @@ export function useTimelineViewport(options: TimelineViewportOptions): TimelineV
   const stick = useRef(true);
   const anchor = useRef<Anchor | null>(null);
   const centring = useRef<string | null>(null);
+  // The last position we scrolled to ourselves. Only the reader's own scrolling moves the anchor: our
+  // adjustments may land short while rows just rendered are not measured yet (the list is briefly
+  // shorter than its layout), and a row picked from that half-measured layout would be the wrong one.
+  const ownScrollTop = useRef<number | null>(null);
   const lastCentreKey = useRef<string | null>(null);
   const callbacks = useRef(options);
   const layout = useMemo(() => layoutRows(keys, heights, ESTIMATED_ROW_PX), [keys, heights]);
@@ -98,13 +102,15 @@ export function useTimelineViewport(options: TimelineViewportOptions): TimelineV
     [rowObserver],
   );
 
-  const measure = useCallback((element: HTMLDivElement) => {
+  const measure = useCallback((element: HTMLDivElement, byReader: boolean) => {
     const atBottom = isAtBottom(element);
-    stick.current = atBottom;
-    anchor.current = atBottom
-      ? null
-      : anchorAt(layoutRef.current, element.scrollTop, callbacks.current.leadingRows);
-    callbacks.current.onMeasure(atBottom);
+    if (byReader) {
+      stick.current = atBottom;
+      anchor.current = atBottom
+        ? null
+        : anchorAt(layoutRef.current, element.scrollTop, callbacks.current.leadingRows);
+    }
+    callbacks.current.onMeasure(atBottom && stick.current);
     return atBottom;
   }, []);
 
@@ -112,7 +118,10 @@ export function useTimelineViewport(options: TimelineViewportOptions): TimelineV
     (event: UIEvent<HTMLDivElement>) => {
       const element = event.currentTarget;
       setView({ scrollTop: element.scrollTop, height: element.clientHeight });
-      measure(element);
+      const own = ownScrollTop.current;
+      const byReader = own === null || Math.abs(element.scrollTop - own) >= 1;
+      if (byReader) ownScrollTop.current = null;
+      measure(element, byReader);
       if (element.scrollTop < LOAD_OLDER_PX) callbacks.current.onNearTop();
     },
     [measure],
@@ -156,16 +165,14 @@ export function useTimelineViewport(options: TimelineViewportOptions): TimelineV
     else if (anchor.current) target = scrollTopForAnchor(layout, anchor.current);
     if (target !== null && Math.abs(element.scrollTop - target) >= 1) {
       element.scrollTop = target;
+      ownScrollTop.current = element.scrollTop;
       setView({ scrollTop: element.scrollTop, height: element.clientHeight });
     }
-    // Where the reader's row really landed (the top edge may have stopped it): what to hold next.
-    if (centring.current === null && !stick.current)
-      anchor.current = anchorAt(layout, element.scrollTop, callbacks.current.leadingRows);
   }, [layout, centreKey]);
 
   const remeasureSoon = useCallback(() => {
     requestAnimationFrame(() => {
-      if (scroller.current) measure(scroller.current);
+      if (scroller.current) measure(scroller.current, false);
       // Nothing to scroll (no messages yet) reads as at the bottom.
       else callbacks.current.onMeasure(true);
     });

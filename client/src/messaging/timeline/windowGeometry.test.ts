@@ -49,10 +49,17 @@ describe('anchoring', () => {
   it("keeps the reader's row in place when older rows arrive above it", () => {
     const before = layoutRows(keys('c', 'd', 'e'), new Map(), 40);
     const anchor = anchorAt(before, 50);
-    expect(anchor).toEqual({ key: 'd', offset: -10 });
+    expect(anchor).toEqual({ key: 'e', offset: 30 });
     const after = layoutRows(keys('a', 'b', 'c', 'd', 'e'), new Map([['a', 70]]), 40);
-    // d now starts at 70 + 40 + 40 = 150; the reader still sees it 10 px cut off.
+    // e now starts at 70 + 40 + 40 + 40 = 190; the reader still sees it 30 px below the top.
     expect(anchor && scrollTopForAnchor(after, anchor)).toBe(160);
+  });
+
+  it('holds a row that starts in view, not one cut off at the top whose height may still change', () => {
+    const anchor = anchorAt(layoutRows(keys('a', 'b', 'c'), new Map(), 40), 50);
+    expect(anchor).toEqual({ key: 'c', offset: 30 });
+    const measured = layoutRows(keys('a', 'b', 'c'), new Map([['b', 20]]), 40);
+    expect(anchor && scrollTopForAnchor(measured, anchor)).toBe(30);
   });
 
   it('follows a row whose height changed above the reader', () => {
@@ -62,11 +69,12 @@ describe('anchoring', () => {
     expect(anchor && scrollTopForAnchor(grown, anchor)).toBe(90);
   });
 
-  it('holds the first message rather than the load-more row above it', () => {
+  it('holds the message after the first, whose header may go when older rows arrive', () => {
     const layout = layoutRows(keys('top', 'a', 'b'), new Map(), 40);
-    expect(anchorAt(layout, 0, 1)).toEqual({ key: 'a', offset: 40 });
-    const grown = layoutRows(keys('top', 'old', 'a', 'b'), new Map(), 40);
-    expect(scrollTopForAnchor(grown, { key: 'a', offset: 40 })).toBe(40);
+    expect(anchorAt(layout, 0, 1)).toEqual({ key: 'b', offset: 80 });
+    // a lost its header (40 → 25): b, and all below it, stay where they were.
+    const grown = layoutRows(keys('top', 'old', 'a', 'b'), new Map([['a', 25]]), 40);
+    expect(scrollTopForAnchor(grown, { key: 'b', offset: 80 })).toBe(25);
   });
 
   it('gives up when the anchor row was removed', () => {

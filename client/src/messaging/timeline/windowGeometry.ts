@@ -67,19 +67,26 @@ export function visibleRange(
   return { start, end: Math.min(end, layout.keys.length) };
 }
 
-/** The reader's place: the first row reaching into the viewport and how far its top sits above it. */
+/** The reader's place: the first row whose top is in view, and how far below the top edge it sits. */
 export interface Anchor {
   key: string;
   offset: number;
 }
 
-/** `firstIndex` skips leading rows that are no place to hold (the load-more row above the list). */
+/**
+ * `firstIndex` skips leading rows that are no place to hold (the load-more row above the list). A row
+ * that starts above the top edge is passed over when another follows: its own height may still change
+ * (rows are measured as they appear), which would move everything below it, the reader's view included.
+ */
 export function anchorAt(layout: RowLayout, scrollTop: number, firstIndex = 0): Anchor | null {
   if (layout.keys.length <= firstIndex) return null;
   let index = Math.max(firstIndex, rowAt(layout, scrollTop));
-  // A row that ends exactly at the top edge is already out of sight.
-  if ((layout.offsets[index] ?? 0) + (layout.heights[index] ?? 0) <= scrollTop)
-    index = Math.min(index + 1, layout.keys.length - 1);
+  // Scroll positions are rounded to whole pixels, row heights are not: a pixel of slack keeps the row
+  // the reader was given from counting as cut off.
+  if ((layout.offsets[index] ?? 0) < scrollTop - 1 && index + 1 < layout.keys.length) index += 1;
+  // The first message loses its header when older messages of its author arrive above it; holding the
+  // one after it keeps everything below that change still.
+  if (index === firstIndex && index + 1 < layout.keys.length) index += 1;
   const key = layout.keys[index];
   return key === undefined ? null : { key, offset: (layout.offsets[index] ?? 0) - scrollTop };
 }
