@@ -8,6 +8,7 @@
 #include "auth/accounts.h"
 #include "http/json_util.h"
 #include "invites/invite_repository.h"
+#include "seed/roles_seed.h"
 #include "seed/social_seed.h"
 #include "servers/channel_repository.h"
 #include "servers/server_repository.h"
@@ -115,6 +116,8 @@ std::expected<std::vector<DemoAccount>, std::string> seedDemo(app::AppContext& c
             return std::unexpected("cannot add a demo member: " + ok.error().message);
         }
     }
+    if (auto ok = seedDemoRoles(context, server->id, userIds[1], userIds[2]); !ok)
+        return std::unexpected(ok.error());
     if (auto ok = seedSocial(context, userIds); !ok) return std::unexpected(ok.error());
     return demoAccounts();
 }
