@@ -122,6 +122,8 @@ class FullService {
             "SELECT * FROM channel_read_states ORDER BY user_id, channel_id",
             "SELECT * FROM invites ORDER BY id",
             "SELECT * FROM server_bans ORDER BY id",
+            "SELECT * FROM permission_overrides ORDER BY id",
+            "SELECT * FROM permission_override_entries ORDER BY override_id, permission",
             "SELECT * FROM friendships ORDER BY id",
             "SELECT * FROM user_blocks ORDER BY blocker_id, blocked_id",
             "SELECT * FROM conversations ORDER BY id",

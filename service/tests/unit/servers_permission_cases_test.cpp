@@ -161,7 +161,7 @@ TEST(PermissionCases, EachCaseAnswersItsServerAndChannelListsExactly) {
         const auto channels =
             service.call(verb::get, "/api/servers/" + built.serverId() + "/channels", built.token());
         ASSERT_EQ(channels.status, 200U) << channels.body;
-        const auto& list = channels.json().as_array();
+        const auto list = channels.json().as_array();
         const auto listed = std::ranges::find_if(list, [&](const json::value& channel) {
             return channel.at("id") == json::value(std::to_string(built.channelId()));
         });

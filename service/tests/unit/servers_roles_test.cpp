@@ -157,7 +157,7 @@ TEST_F(RoleAdmin, OnlyRanksStrictlyAboveARoleMayEditOrDeleteIt) {
 TEST_F(RoleAdmin, NewRolesStartAtTheBottomForAnyoneWhoManagesRoles) {
     const auto created = call(verb::post, "mod", "/roles");
     ASSERT_EQ(created.status, 201U) << created.body;
-    const auto& role = created.json().as_object();
+    const auto role = created.json().as_object();
     EXPECT_EQ(role.at("name"), "new role");
     EXPECT_EQ(role.at("position"), 1);
     EXPECT_TRUE(role.at("permissions").as_array().empty());
@@ -230,7 +230,7 @@ TEST_F(RoleAdmin, AnEditIsCheckedWholeAndStoredAsTheClientReadsIt) {
                                          {"displaySeparately", true},
                                          {"mentionable", true}});
     ASSERT_EQ(saved.status, 200U) << saved.body;
-    const auto& role = saved.json();
+    const auto role = saved.json();
     EXPECT_EQ(role.at("name"), json::value(std::string(64, 'x')));
     EXPECT_EQ(role.at("colorHex"), "#A1B2C3");
     EXPECT_EQ(role.at("permissions"), (json::array{"KickMembers", "Speak"}));
@@ -392,7 +392,7 @@ TEST_F(RoleAdmin, OverrideRulesReadBackAsWrittenAndNeedChannelOrRoleRights) {
         << "ManageRoles suffices";
     const auto read = call(verb::get, "mod", path);
     ASSERT_EQ(read.status, 200U) << read.body;
-    const auto& stored = read.json().as_array();
+    const auto stored = read.json().as_array();
     ASSERT_EQ(stored.size(), 3U);
     EXPECT_TRUE(stored[0].at("id").is_string());
     EXPECT_EQ(stored[0].at("targetType"), "Everyone");
