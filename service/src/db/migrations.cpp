@@ -255,6 +255,35 @@ constexpr Migration kMigrations[] = {
      ") STRICT;"
      "CREATE UNIQUE INDEX server_bans_one_active ON server_bans (server_id, user_id)"
      " WHERE lifted_at IS NULL;"},
+    {7, "permission_overrides",
+     // One rule per target on a channel or a category; its names sit in permission_override_entries,
+     // whose key lets a name be allowed or denied but never both. A rule goes with its surface, its role
+     // or its member (the member key does not apply to rules without a user).
+     "CREATE TABLE permission_overrides ("
+     " id INTEGER PRIMARY KEY,"
+     " server_id INTEGER NOT NULL REFERENCES servers(id) ON DELETE CASCADE,"
+     " channel_id INTEGER REFERENCES channels(id) ON DELETE CASCADE,"
+     " category_id INTEGER REFERENCES channel_categories(id) ON DELETE CASCADE,"
+     " target_type TEXT NOT NULL CHECK (target_type IN ('Everyone', 'Role', 'Member')),"
+     " target_role_id INTEGER REFERENCES roles(id) ON DELETE CASCADE,"
+     " target_user_id INTEGER,"
+     " FOREIGN KEY (server_id, target_user_id) REFERENCES server_members (server_id, user_id)"
+     "  ON DELETE CASCADE,"
+     " CHECK ((channel_id IS NULL) <> (category_id IS NULL)),"
+     " CHECK ((target_type = 'Role') = (target_role_id IS NOT NULL)),"
+     " CHECK ((target_type = 'Member') = (target_user_id IS NOT NULL))"
+     ") STRICT;"
+     "CREATE UNIQUE INDEX permission_overrides_one_per_target ON permission_overrides"
+     " (coalesce(channel_id, 0), coalesce(category_id, 0), target_type, coalesce(target_role_id, 0),"
+     "  coalesce(target_user_id, 0));"
+     "CREATE INDEX permission_overrides_by_server ON permission_overrides (server_id);"
+     "CREATE INDEX permission_overrides_by_role ON permission_overrides (target_role_id);"
+     "CREATE TABLE permission_override_entries ("
+     " override_id INTEGER NOT NULL REFERENCES permission_overrides(id) ON DELETE CASCADE,"
+     " permission TEXT NOT NULL,"
+     " effect TEXT NOT NULL CHECK (effect IN ('allow', 'deny')),"
+     " PRIMARY KEY (override_id, permission)"
+     ") STRICT, WITHOUT ROWID;"},
     {8, "messages",
      // Ids only grow, so "newer" is "larger id" and pages walk the (channel_id, id) index. A deleted
      // message keeps its row (replies still point at it) and is left out of every list. Attachments,

@@ -9,6 +9,7 @@
 #include "http/json_util.h"
 #include "invites/invite_repository.h"
 #include "seed/history_seed.h"
+#include "seed/roles_seed.h"
 #include "seed/social_seed.h"
 #include "servers/channel_repository.h"
 #include "servers/server_repository.h"
@@ -116,6 +117,8 @@ std::expected<std::vector<DemoAccount>, std::string> seedDemo(app::AppContext& c
             return std::unexpected("cannot add a demo member: " + ok.error().message);
         }
     }
+    if (auto ok = seedDemoRoles(context, server->id, userIds[1], userIds[2]); !ok)
+        return std::unexpected(ok.error());
     if (auto ok = seedHistory(context, server->id, userIds); !ok) return std::unexpected(ok.error());
     if (auto ok = seedSocial(context, userIds); !ok) return std::unexpected(ok.error());
     return demoAccounts();

@@ -41,6 +41,8 @@ boost::json::object channelJson(const ChannelRow& channel, const std::vector<std
         {"position", channel.position},
         {"slowmodeSeconds", channel.slowmodeSeconds},
         {"effectivePermissions", namesArray(permissions)},
+        // The same list again: message management reads it under this name.
+        {"currentUserPermissions", namesArray(permissions)},
     };
 }
 

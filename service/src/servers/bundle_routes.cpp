@@ -28,17 +28,12 @@ using http::Response;
 constexpr std::int64_t kDefaultDirectoryLimit = 120;
 constexpr std::int64_t kMaxDirectoryLimit = 200;
 
-// The member asking, with what they hold in the server.
+// The member asking, with what they hold in the server and its channels.
 struct Viewer {
     std::int64_t userId = 0;
     std::int64_t serverId = 0;
-    std::vector<std::string_view> serverPermissions;
+    MemberPermissions permissions;
 };
-
-// Channels carry no permission overrides yet, so a channel grants exactly the server-wide permissions.
-std::vector<std::string_view> channelPermissions(const Viewer& viewer, const ChannelRow& /*channel*/) {
-    return viewer.serverPermissions;
-}
 
 std::expected<std::int64_t, ApiError> directoryLimit(const Request& request) {
     const auto text = request.query("limit");
@@ -81,7 +76,7 @@ class BundleRoutes {
         if (!rows) return std::unexpected(rows.error());
         boost::json::array answer;
         for (const auto& channel : *rows)
-            answer.emplace_back(channelJson(channel, channelPermissions(*viewer, channel)));
+            answer.emplace_back(channelJson(channel, viewer->permissions.inChannel(channel)));
         return Response::json(answer);
     }
 
@@ -159,7 +154,7 @@ class BundleRoutes {
         auto found = repositories_.channels->findChannel(*channel);
         if (!found || !*found) return false;
         auto viewer = viewerIn((*found)->serverId, *user);
-        return viewer && holds(channelPermissions(*viewer, **found), "ViewChannel");
+        return viewer && allows(viewer->permissions.inChannel(**found), "ViewChannel");
     }
 
   private:
@@ -170,18 +165,17 @@ class BundleRoutes {
     }
 
     std::expected<Viewer, ApiError> viewerIn(std::int64_t serverId, std::int64_t userId) const {
-        auto view = repositories_.servers->findForMember(serverId, userId);
-        if (!view) return std::unexpected(storageFailed(view.error()));
-        if (!*view) return std::unexpected(serverNotFound());
-        return Viewer{userId, serverId,
-                      serverPermissions((*view)->server.ownerId == userId, (*view)->roleGrants)};
+        auto viewer = repositories_.permissions->forMember(serverId, userId);
+        if (!viewer) return std::unexpected(storageFailed(viewer.error()));
+        if (!*viewer) return std::unexpected(serverNotFound());
+        return Viewer{userId, serverId, std::move(**viewer)};
     }
 
     std::expected<std::vector<ChannelRow>, ApiError> visibleChannels(const Viewer& viewer) const {
         auto rows = repositories_.channels->channels(viewer.serverId);
         if (!rows) return std::unexpected(storageFailed(rows.error()));
         std::erase_if(*rows, [&](const ChannelRow& channel) {
-            return !holds(channelPermissions(viewer, channel), "ViewChannel");
+            return !allows(viewer.permissions.inChannel(channel), "ViewChannel");
         });
         return std::move(*rows);
     }

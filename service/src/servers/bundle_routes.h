@@ -8,6 +8,7 @@
 
 #include "app/app_context.h"
 #include "servers/channel_repository.h"
+#include "servers/member_permissions.h"
 #include "servers/member_repository.h"
 #include "servers/server_repository.h"
 
@@ -17,6 +18,7 @@ struct BundleRepositories {
     std::shared_ptr<ServerRepository> servers;
     std::shared_ptr<ChannelRepository> channels;
     std::shared_ptr<MemberRepository> members;
+    std::shared_ptr<PermissionEvaluator> permissions;
 };
 
 // Registers the routes, and the rule for who may join a channel's hub group: a member of the channel's

@@ -12,8 +12,7 @@
 
 #include "db/db_error.h"
 #include "servers/channel_repository.h"
-#include "servers/member_repository.h"
-#include "servers/server_repository.h"
+#include "servers/member_permissions.h"
 
 namespace parlune::service::servers {
 
@@ -38,8 +37,7 @@ class ChannelAccessResolver {
     virtual std::expected<std::vector<std::int64_t>, db::DbError> viewers(std::int64_t channelId) const = 0;
 };
 
-std::shared_ptr<ChannelAccessResolver> makeChannelAccessResolver(std::shared_ptr<ServerRepository> servers,
-                                                                 std::shared_ptr<ChannelRepository> channels,
-                                                                 std::shared_ptr<MemberRepository> members);
+std::shared_ptr<ChannelAccessResolver> makeChannelAccessResolver(
+    std::shared_ptr<PermissionEvaluator> evaluator, std::shared_ptr<ChannelRepository> channels);
 
 }  // namespace parlune::service::servers

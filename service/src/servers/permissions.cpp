@@ -1,6 +1,7 @@
 #include "servers/permissions.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 namespace parlune::service::servers {
@@ -29,6 +30,56 @@ std::vector<std::string_view> serverPermissions(bool isOwner, const std::vector<
     std::vector<std::string_view> result;
     for (const auto name : kPermissionNames) {
         if (everything || granted(name)) result.push_back(name);
+    }
+    return result;
+}
+
+namespace {
+
+using NameSet = std::set<std::string_view>;
+
+void grant(NameSet& names, const std::vector<std::string>& allow) {
+    for (const auto& name : allow) {
+        if (isPermissionName(name)) names.insert(*std::ranges::find(kPermissionNames, name));
+    }
+}
+
+void revoke(NameSet& names, const std::vector<std::string>& deny) {
+    for (const auto& name : deny) names.erase(name);
+}
+
+void applyLevel(NameSet& names, const OverrideSubject& subject, std::span<const OverrideRule> rules) {
+    const auto apply = [&](auto&& matches) {
+        for (const auto& rule : rules) {
+            if (matches(rule)) revoke(names, rule.deny);
+        }
+        for (const auto& rule : rules) {
+            if (matches(rule)) grant(names, rule.allow);
+        }
+    };
+    apply([](const OverrideRule& rule) { return rule.target == OverrideTarget::everyone; });
+    apply([&](const OverrideRule& rule) {
+        return rule.target == OverrideTarget::role && rule.roleId &&
+               std::ranges::find(subject.roleIds, *rule.roleId) != subject.roleIds.end();
+    });
+    apply([&](const OverrideRule& rule) {
+        return rule.target == OverrideTarget::member && rule.userId == subject.userId;
+    });
+}
+
+}  // namespace
+
+std::vector<std::string_view> channelPermissions(const std::vector<std::string_view>& serverWide,
+                                                 const OverrideSubject& subject,
+                                                 std::span<const OverrideRule> categoryRules,
+                                                 std::span<const OverrideRule> channelRules) {
+    if (holds(serverWide, "Administrator")) return serverWide;
+    NameSet names(serverWide.begin(), serverWide.end());
+    applyLevel(names, subject, categoryRules);
+    applyLevel(names, subject, channelRules);
+    std::vector<std::string_view> result;
+    for (const auto name : kPermissionNames) {
+        if (names.contains(name)) result.push_back(name);
     }
     return result;
 }

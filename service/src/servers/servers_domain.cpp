@@ -7,6 +7,8 @@
 #include "hub/hub_service.h"
 #include "servers/bundle_routes.h"
 #include "servers/channel_access.h"
+#include "servers/override_routes.h"
+#include "servers/role_routes.h"
 #include "servers/route_support.h"
 #include "servers/server_admin_routes.h"
 #include "servers/server_json.h"
@@ -77,7 +79,14 @@ void registerRoutes(app::AppContext& context) {
     std::shared_ptr<ChannelRepository> channels = makeSqliteChannelRepository(context.database);
     context.services.provide(channels);
     std::shared_ptr<MemberRepository> members = makeSqliteMemberRepository(context.database);
-    context.services.provide(makeChannelAccessResolver(repository, channels, members));
+    context.services.provide(members);
+    std::shared_ptr<RoleRepository> roles = makeSqliteRoleRepository(context.database);
+    context.services.provide(roles);
+    std::shared_ptr<OverrideRepository> overrides = makeSqliteOverrideRepository(context.database);
+    context.services.provide(overrides);
+    auto permissions = std::make_shared<PermissionEvaluator>(repository, channels, members, roles, overrides);
+    context.services.provide(permissions);
+    context.services.provide(makeChannelAccessResolver(permissions, channels));
     auto routes = std::make_shared<ServerRoutes>(repository);
 
     context.router.add(verb::verb::get, "/api/servers", [routes](Request& r) { return routes->list(r); });
@@ -86,7 +95,9 @@ void registerRoutes(app::AppContext& context) {
                        [routes](Request& r) { return routes->get(r); });
 
     registerServerAdminRoutes(context, repository);
-    registerBundleRoutes(context, {repository, channels, members});
+    registerBundleRoutes(context, {repository, channels, members, permissions});
+    registerRoleRoutes(context, {members, roles, permissions});
+    registerOverrideRoutes(context, {channels, members, overrides, permissions});
 
     if (auto hub = context.services.find<hub::HubService>()) {
         hub->setGroupAccessRule(hub::GroupKind::server,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,6 +52,21 @@ TEST(DemoSeed, FillsAnEmptyStoreOnceWithAccountsThatShareAServer) {
     }
     EXPECT_GE(kinds["text"], 3);
     EXPECT_GE(kinds["voice"], 2);
+
+    // ada moderates and reads "mods"; mert, of the crew, does not see it.
+    const auto roles = service.call(verb::get, base + "/roles", token).json().as_array();
+    ASSERT_GE(roles.size(), 3U);
+    EXPECT_EQ(roles[0].at("name"), boost::json::value("Moderators"));
+    EXPECT_EQ(roles[0].at("mentionable"), boost::json::value(true));
+    EXPECT_EQ(roles[0].at("displaySeparately"), boost::json::value(true));
+    EXPECT_EQ(roles[1].at("name"), boost::json::value("Crew"));
+    const auto seesMods = [&](const std::string& username) {
+        const auto list = service.call(verb::get, base + "/channels", tokens[username]).json().as_array();
+        return std::ranges::any_of(list, [](const auto& channel) { return channel.at("name") == "mods"; });
+    };
+    EXPECT_TRUE(seesMods("deniz"));
+    EXPECT_TRUE(seesMods("ada"));
+    EXPECT_FALSE(seesMods("mert"));
 
     // deniz and ada are friends with a direct conversation; mert has asked deniz.
     const auto overview = service.call(verb::get, "/api/friends", tokens["deniz"]).json();

@@ -124,6 +124,8 @@ class FullService {
             "SELECT * FROM messages ORDER BY id",
             "SELECT * FROM invites ORDER BY id",
             "SELECT * FROM server_bans ORDER BY id",
+            "SELECT * FROM permission_overrides ORDER BY id",
+            "SELECT * FROM permission_override_entries ORDER BY override_id, permission",
             "SELECT * FROM friendships ORDER BY id",
             "SELECT * FROM user_blocks ORDER BY blocker_id, blocked_id",
             "SELECT * FROM conversations ORDER BY id",
