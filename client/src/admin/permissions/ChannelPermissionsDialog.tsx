@@ -2,7 +2,7 @@ import { useMemo } from 'react';
 import { useTranslation } from '../../core/i18n';
 import type { Server } from '../../core/records';
 import { Button, Dialog } from '../../core/ui';
-import { addRuleFor, sidebarPayload } from './overrideRules';
+import { addRuleFor, removeRule, replaceRule, sidebarPayload } from './overrideRules';
 import type { RuleTarget } from './overrideRules';
 import type { OverrideSurface } from './overrideSurfaces';
 import { memberServerName, membersByName } from './overrideTargets';
@@ -125,12 +125,10 @@ export function ChannelPermissionsDialog({
                 members={members}
                 disabled={locked}
                 onChange={(changed) => {
-                  editor.setRules((rules) =>
-                    rules.map((entry) => (entry.key === changed.key ? changed : entry)),
-                  );
+                  editor.setRules((rules) => replaceRule(rules, changed));
                 }}
                 onRemove={() => {
-                  editor.setRules((rules) => rules.filter((entry) => entry.key !== rule.key));
+                  editor.setRules((rules) => removeRule(rules, rule.key));
                 }}
               />
             ))}

@@ -7,7 +7,7 @@ import { useAuthStore } from '../../core/stores/authStore';
 import { useServerStore } from '../../core/stores/serverStore';
 import { Button, Skeleton } from '../../core/ui';
 import { OverrideRuleCard } from './OverrideRuleCard';
-import { emptyRule, settingsPayload } from './overrideRules';
+import { emptyRule, removeRule, replaceRule, settingsPayload } from './overrideRules';
 import { categorySurfaces, channelSurfaces, resolveSurface } from './overrideSurfaces';
 import type { SurfaceKind, SurfaceOption } from './overrideSurfaces';
 import { membersByName } from './overrideTargets';
@@ -114,12 +114,10 @@ export function PermissionsTab({ server }: { server: Server }) {
                 members={membersShown}
                 disabled={locked}
                 onChange={(changed) => {
-                  editor.setRules((rules) =>
-                    rules.map((entry) => (entry.key === changed.key ? changed : entry)),
-                  );
+                  editor.setRules((rules) => replaceRule(rules, changed));
                 }}
                 onRemove={() => {
-                  editor.setRules((rules) => rules.filter((entry) => entry.key !== rule.key));
+                  editor.setRules((rules) => removeRule(rules, rule.key));
                 }}
               />
             ))

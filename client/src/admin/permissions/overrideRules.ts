@@ -102,6 +102,15 @@ export function addRuleFor(rules: readonly DraftRule[], target: RuleTarget): Dra
 }
 
 /** The Everyone rule stays; any other rule can go. */
+/** The list with the card that has the changed card's key replaced by it. */
+export function replaceRule(rules: readonly DraftRule[], changed: DraftRule): DraftRule[] {
+  return rules.map((entry) => (entry.key === changed.key ? changed : entry));
+}
+
+export function removeRule(rules: readonly DraftRule[], key: string): DraftRule[] {
+  return rules.filter((entry) => entry.key !== key);
+}
+
 export function removableRule(rule: PermissionOverride): boolean {
   return rule.targetType !== 'Everyone';
 }
