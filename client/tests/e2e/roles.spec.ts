@@ -40,6 +40,12 @@ async function openSettings(page: Page) {
   await page.getByTestId('dock-server').click({ button: 'right' });
   await page.getByRole('menuitem', { name: 'Server settings' }).click();
   const window = page.getByTestId('server-settings');
+  // The owner may edit channels too, so the window opens on Permissions, the first tab in order.
+  await expect(window.getByRole('tab', { name: 'Permissions' })).toHaveAttribute(
+    'aria-selected',
+    'true',
+  );
+  await window.getByRole('tab', { name: 'Roles' }).click();
   await expect(window.getByRole('tab', { name: 'Roles' })).toHaveAttribute('aria-selected', 'true');
   return window;
 }
@@ -47,7 +53,7 @@ async function openSettings(page: Page) {
 async function createNamedRole(page: Page, name: string, color: string, permission: string) {
   const window = page.getByTestId('server-settings');
   await window.getByRole('button', { name: 'Create role' }).click();
-  await expect(page.getByText('Role created')).toBeVisible();
+  await expect(page.getByText('Role created').first()).toBeVisible();
   await window.getByTestId('role-name').fill(name);
   await window.getByRole('button', { name: color, exact: true }).click();
   await window.getByRole('switch', { name: permission }).click();
