@@ -24,8 +24,9 @@ export function TimelineTop({ hasMore, loading, channelName, onLoadMore }: Timel
       </div>
     );
   return (
-    <p className="timeline__start" data-testid="timeline-history-start">
-      {t('chat.historyStart', { channel: channelName ?? '' })}
-    </p>
+    <div className="timeline__start" data-testid="timeline-history-start">
+      <span className="timeline__start-kicker">{t('chat.empty.kicker')}</span>
+      {channelName ? <span className="timeline__start-name">#{channelName}</span> : null}
+    </div>
   );
 }

@@ -26,7 +26,6 @@ export const chat = {
   'chat.emoji': 'Emoji',
   'chat.fileSaveFailed': 'The file could not be saved',
   'chat.fileSaved': 'File saved',
-  'chat.historyStart': 'This is where #{channel} begins.',
   'chat.imageLoading': 'Loading image...',
   'chat.imagePreviewButtonAria': 'Open image preview: {name}',
   'chat.imagePreviewClose': 'Close preview',

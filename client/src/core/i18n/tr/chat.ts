@@ -26,7 +26,6 @@ export const chat = {
   'chat.emoji': 'Emoji',
   'chat.fileSaveFailed': 'Dosya kaydedilemedi',
   'chat.fileSaved': 'Dosya kaydedildi',
-  'chat.historyStart': '#{channel} burada başlıyor.',
   'chat.imageLoading': 'Görsel yükleniyor...',
   'chat.imagePreviewButtonAria': 'Görsel önizlemesini aç: {name}',
   'chat.imagePreviewClose': 'Önizlemeyi kapat',
