@@ -1,5 +1,6 @@
 // One channel message in the timeline. The container decides grouping, unread and highlight; the row
 // draws them and keeps a stable height (fixed avatar box, no content that grows after loading).
+import { memo } from 'react';
 import type { ReactNode } from 'react';
 import { memberColor } from '../../admin/permissions/roleOrder';
 import { useTranslation } from '../../core/i18n';
@@ -53,7 +54,7 @@ function rowClasses({ showHeader, isOwn, highlighted, unreadRecent }: MessageRow
     .join(' ');
 }
 
-export function MessageRow(props: MessageRowProps) {
+function MessageRowView(props: MessageRowProps) {
   const { message, serverId, showHeader, onAuthorContextMenu, onShowRevisions, actions } = props;
   const { t } = useTranslation();
   const setReplyTarget = useChannelMessageStore((state) => state.setReplyTarget);
@@ -125,3 +126,6 @@ export function MessageRow(props: MessageRowProps) {
     </article>
   );
 }
+
+/** Rows re-render only when their own message or marks change, not on every scroll of the list. */
+export const MessageRow = memo(MessageRowView);
