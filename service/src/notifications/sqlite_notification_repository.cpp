@@ -51,6 +51,9 @@ template <typename... Cases>
 struct Overloaded : Cases... {
     using Cases::operator()...;
 };
+// Spelled out for the tools that do not yet deduce aggregate templates by themselves.
+template <typename... Cases>
+Overloaded(Cases...) -> Overloaded<Cases...>;
 
 // The update of ?1's unread notifications that the target covers, read at ?2, its own values bound.
 std::expected<db::Statement, db::DbError> prepareMark(db::Connection& connection, const ReadTarget& target) {
