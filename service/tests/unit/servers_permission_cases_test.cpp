@@ -47,9 +47,9 @@ std::vector<std::string> names(const std::vector<std::string_view>& views) {
 // and a channel inside a category, each carrying the case's rules.
 class PermissionCase {
   public:
-    PermissionCase(FullService& service, const json::object& spec) : service_(service), spec_(spec) {
+    PermissionCase(FullService& service, const json::object& setup) : service_(service), setup_(setup) {
         owner_ = service.signUp("owner");
-        const bool isOwner = spec.at("owner").as_bool();
+        const bool isOwner = setup.at("owner").as_bool();
         subject_ = isOwner ? owner_ : service.signUp("member");
         const auto created =
             service.callJson(verb::post, "/api/servers", owner_.accessToken, json::object{{"name", "Cases"}});
@@ -76,22 +76,22 @@ class PermissionCase {
         auto existing = service_.repository<servers::MemberRepository>()->roles(serverId_);
         ASSERT_TRUE(existing && existing->size() == 1U);
         servers::RoleChanges everyone;
-        everyone.permissions = names(spec_.at("everyone"));
+        everyone.permissions = names(setup_.at("everyone"));
         expectOk(roles->update(existing->front().id, everyone));
 
         std::vector<std::pair<std::int64_t, std::int64_t>> byPosition;  // position, id
         std::vector<std::int64_t> held;
-        for (const auto& value : spec_.at("roles").as_array()) {
-            const auto& spec = value.as_object();
-            const auto name = std::string(spec.at("name").as_string());
+        for (const auto& value : setup_.at("roles").as_array()) {
+            const auto& wanted = value.as_object();
+            const auto name = std::string(wanted.at("name").as_string());
             auto role = roles->create(serverId_, name);
             ASSERT_TRUE(role.has_value());
             servers::RoleChanges changes;
-            changes.permissions = names(spec.at("permissions"));
+            changes.permissions = names(wanted.at("permissions"));
             expectOk(roles->update(role->id, changes));
             roleIds_[name] = role->id;
-            byPosition.emplace_back(spec.at("position").as_int64(), role->id);
-            if (spec.at("held").as_bool()) held.push_back(role->id);
+            byPosition.emplace_back(wanted.at("position").as_int64(), role->id);
+            if (wanted.at("held").as_bool()) held.push_back(role->id);
         }
         std::ranges::sort(byPosition, std::greater{});
         std::vector<std::int64_t> order;
@@ -109,18 +109,18 @@ class PermissionCase {
         channelId_ = channel->id;
         auto overrides = service_.repository<servers::OverrideRepository>();
         expectOk(overrides->replace(serverId_, servers::OverrideSurface::category, category->id,
-                                    rules(spec_.at("categoryOverrides"))));
+                                    rules(setup_.at("categoryOverrides"))));
         expectOk(overrides->replace(serverId_, servers::OverrideSurface::channel, channel->id,
-                                    rules(spec_.at("channelOverrides"))));
+                                    rules(setup_.at("channelOverrides"))));
     }
 
-    std::vector<servers::OverrideRule> rules(const json::value& specs) {
+    std::vector<servers::OverrideRule> rules(const json::value& listed) {
         std::vector<servers::OverrideRule> result;
-        for (const auto& value : specs.as_array()) {
-            const auto& spec = value.as_object();
-            const std::string target(spec.at("target").as_string());
+        for (const auto& value : listed.as_array()) {
+            const auto& entry = value.as_object();
+            const std::string target(entry.at("target").as_string());
             servers::OverrideRule rule{servers::OverrideTarget::everyone, std::nullopt, std::nullopt,
-                                       names(spec.at("allow")), names(spec.at("deny"))};
+                                       names(entry.at("allow")), names(entry.at("deny"))};
             if (target == "member") {
                 rule.target = servers::OverrideTarget::member;
                 rule.userId = userId();
@@ -134,7 +134,7 @@ class PermissionCase {
     }
 
     FullService& service_;
-    const json::object& spec_;
+    const json::object& setup_;
     FullService::Account owner_;
     FullService::Account subject_;
     std::int64_t serverId_ = 0;
@@ -146,13 +146,13 @@ TEST(PermissionCases, EachCaseAnswersItsServerAndChannelListsExactly) {
     const auto cases = loadCases();
     ASSERT_FALSE(cases.empty());
     for (const auto& value : cases) {
-        const auto& spec = value.as_object();
-        SCOPED_TRACE(std::string(spec.at("name").as_string()));
+        const auto& testCase = value.as_object();
+        SCOPED_TRACE(std::string(testCase.at("name").as_string()));
         FullService service;
-        const PermissionCase built(service, spec);
+        const PermissionCase built(service, testCase);
         if (::testing::Test::HasFatalFailure()) return;
-        const auto expectServer = names(spec.at("expectServer"));
-        const auto expectChannel = names(spec.at("expectChannel"));
+        const auto expectServer = names(testCase.at("expectServer"));
+        const auto expectChannel = names(testCase.at("expectChannel"));
 
         const auto server = service.call(verb::get, "/api/servers/" + built.serverId(), built.token());
         ASSERT_EQ(server.status, 200U) << server.body;
