@@ -119,6 +119,11 @@ boost::json::value nullableText(const std::optional<std::string>& text) {
     return boost::json::string(*text);
 }
 
+boost::json::value nullableId(const std::optional<std::int64_t>& id) {
+    if (!id) return nullptr;
+    return boost::json::value(idToString(*id));
+}
+
 std::optional<std::int64_t> idFromString(std::string_view text) {
     std::int64_t id = 0;
     const auto* end = text.data() + text.size();

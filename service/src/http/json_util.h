@@ -26,6 +26,8 @@ inline std::string idToString(std::int64_t id) {
     return std::to_string(id);
 }
 std::optional<std::int64_t> idFromString(std::string_view text);
+// An id that may be absent: the JSON null when it is.
+boost::json::value nullableId(const std::optional<std::int64_t>& id);
 
 // Field accessors of a JSON body: a missing or mistyped field answers a validation error naming it.
 std::expected<std::string, ApiError> requireString(const boost::json::object& body, std::string_view field);

@@ -7,11 +7,6 @@
 namespace parlune::service::messages {
 namespace {
 
-boost::json::value nullableId(const std::optional<std::int64_t>& id) {
-    if (!id) return nullptr;
-    return boost::json::value(http::idToString(*id));
-}
-
 boost::json::value replyJson(const std::optional<ReplyRow>& reply) {
     if (!reply) return nullptr;
     return boost::json::object{
@@ -54,9 +49,10 @@ boost::json::object readStateJson(std::int64_t channelId, const std::optional<Re
         {"channelId", http::idToString(channelId)},
         {"unreadCount", unread.count},
         {"firstUnreadAt", http::nullableText(unread.firstCreatedAt)},
-        {"firstUnreadMessageId", nullableId(unread.firstMessageId)},
+        {"firstUnreadMessageId", http::nullableId(unread.firstMessageId)},
         {"lastReadAt", marker ? http::nullableText(marker->lastReadAt) : boost::json::value(nullptr)},
-        {"lastReadMessageId", marker ? nullableId(marker->lastReadMessageId) : boost::json::value(nullptr)},
+        {"lastReadMessageId",
+         marker ? http::nullableId(marker->lastReadMessageId) : boost::json::value(nullptr)},
     };
 }
 

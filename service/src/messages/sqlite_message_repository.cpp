@@ -35,25 +35,20 @@ std::string selectWhere(std::string_view condition) {
 }
 
 // Unread: others' live messages after the marker, or, without one, created after the member joined.
-// `min(id)` with a bare `created_at` takes that column from the oldest unread row.
-constexpr std::string_view kUnreadInServer =
+// `min(id)` with a bare `created_at` takes that column from the oldest unread row. ?2 is the member;
+// the caller adds which channels (?1) and closes with the grouping.
+constexpr std::string_view kUnreadCounts =
     "SELECT m.channel_id, count(*), min(m.id), m.created_at FROM messages m"
     " JOIN channels c ON c.id = m.channel_id"
     " JOIN server_members sm ON sm.server_id = c.server_id AND sm.user_id = ?2"
     " LEFT JOIN channel_read_states r ON r.channel_id = m.channel_id AND r.user_id = ?2"
-    " WHERE c.server_id = ?1 AND m.deleted = 0 AND m.author_id <> ?2"
+    " WHERE m.deleted = 0 AND m.author_id <> ?2"
     " AND CASE WHEN r.last_read_message_id IS NULL THEN m.created_at > sm.joined_at"
-    " ELSE m.id > r.last_read_message_id END"
-    " GROUP BY m.channel_id";
-constexpr std::string_view kUnreadInChannel =
-    "SELECT m.channel_id, count(*), min(m.id), m.created_at FROM messages m"
-    " JOIN channels c ON c.id = m.channel_id"
-    " JOIN server_members sm ON sm.server_id = c.server_id AND sm.user_id = ?2"
-    " LEFT JOIN channel_read_states r ON r.channel_id = m.channel_id AND r.user_id = ?2"
-    " WHERE m.channel_id = ?1 AND m.deleted = 0 AND m.author_id <> ?2"
-    " AND CASE WHEN r.last_read_message_id IS NULL THEN m.created_at > sm.joined_at"
-    " ELSE m.id > r.last_read_message_id END"
-    " GROUP BY m.channel_id";
+    " ELSE m.id > r.last_read_message_id END";
+
+std::string unreadCountsWhere(std::string_view scope) {
+    return std::string(kUnreadCounts) + " AND " + std::string(scope) + " GROUP BY m.channel_id";
+}
 
 UnreadRow readUnread(const db::Statement& row) {
     return {row.columnInt64(0), row.columnInt64(1), row.columnOptionalInt64(2), row.columnOptionalText(3)};
@@ -119,7 +114,7 @@ class SqliteMessageRepository final : public MessageRepository {
     std::expected<std::vector<UnreadRow>, db::DbError> unreadInServer(std::int64_t serverId,
                                                                       std::int64_t userId) override {
         auto lease = database_.lease();
-        auto rows = lease->prepare(kUnreadInServer);
+        auto rows = lease->prepare(unreadCountsWhere("c.server_id = ?1"));
         if (!rows) return std::unexpected(rows.error());
         rows->bind(1, serverId).bind(2, userId);
         return rows->collect(readUnread);
@@ -128,7 +123,7 @@ class SqliteMessageRepository final : public MessageRepository {
     std::expected<UnreadRow, db::DbError> unreadInChannel(std::int64_t channelId,
                                                           std::int64_t userId) override {
         auto lease = database_.lease();
-        auto rows = lease->prepare(kUnreadInChannel);
+        auto rows = lease->prepare(unreadCountsWhere("m.channel_id = ?1"));
         if (!rows) return std::unexpected(rows.error());
         rows->bind(1, channelId).bind(2, userId);
         auto found = rows->collect(readUnread);

@@ -14,11 +14,6 @@ boost::json::array namesArray(const std::vector<std::string_view>& names) {
     return array;
 }
 
-boost::json::value nullableId(const std::optional<std::int64_t>& id) {
-    if (!id) return nullptr;
-    return boost::json::value(http::idToString(*id));
-}
-
 }  // namespace
 
 boost::json::object categoryJson(const CategoryRow& category) {
@@ -37,7 +32,7 @@ boost::json::object channelJson(const ChannelRow& channel, const std::vector<std
         {"name", channel.name},
         {"type", channel.type},
         {"topic", http::nullableText(channel.topic)},
-        {"categoryId", nullableId(channel.categoryId)},
+        {"categoryId", http::nullableId(channel.categoryId)},
         {"position", channel.position},
         {"slowmodeSeconds", channel.slowmodeSeconds},
         {"effectivePermissions", namesArray(permissions)},

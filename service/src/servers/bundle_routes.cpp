@@ -28,13 +28,6 @@ using http::Response;
 constexpr std::int64_t kDefaultDirectoryLimit = 120;
 constexpr std::int64_t kMaxDirectoryLimit = 200;
 
-// The member asking, with what they hold in the server and its channels.
-struct Viewer {
-    std::int64_t userId = 0;
-    std::int64_t serverId = 0;
-    MemberPermissions permissions;
-};
-
 std::expected<std::int64_t, ApiError> directoryLimit(const Request& request) {
     const auto text = request.query("limit");
     if (!text) return kDefaultDirectoryLimit;
@@ -62,7 +55,7 @@ class BundleRoutes {
     HandlerResult categories(Request& request) const {
         auto viewer = viewerOf(request);
         if (!viewer) return std::unexpected(viewer.error());
-        auto rows = repositories_.channels->categories(viewer->serverId);
+        auto rows = repositories_.channels->categories(viewer->serverId());
         if (!rows) return std::unexpected(storageFailed(rows.error()));
         boost::json::array answer;
         for (const auto& category : *rows) answer.emplace_back(categoryJson(category));
@@ -76,14 +69,14 @@ class BundleRoutes {
         if (!rows) return std::unexpected(rows.error());
         boost::json::array answer;
         for (const auto& channel : *rows)
-            answer.emplace_back(channelJson(channel, viewer->permissions.inChannel(channel)));
+            answer.emplace_back(channelJson(channel, viewer->inChannel(channel)));
         return Response::json(answer);
     }
 
     HandlerResult members(Request& request) const {
         auto viewer = viewerOf(request);
         if (!viewer) return std::unexpected(viewer.error());
-        auto rows = repositories_.members->members(viewer->serverId);
+        auto rows = repositories_.members->members(viewer->serverId());
         if (!rows) return std::unexpected(storageFailed(rows.error()));
         return Response::json(membersArray(*rows));
     }
@@ -99,7 +92,7 @@ class BundleRoutes {
             if (!after) return std::unexpected(badCursor());
         }
         // One more than asked tells whether another page follows.
-        auto rows = repositories_.members->memberPage(viewer->serverId, after, *limit + 1);
+        auto rows = repositories_.members->memberPage(viewer->serverId(), after, *limit + 1);
         if (!rows) return std::unexpected(storageFailed(rows.error()));
         boost::json::value nextCursor = nullptr;
         if (std::cmp_greater(rows->size(), *limit)) {
@@ -114,7 +107,7 @@ class BundleRoutes {
     HandlerResult roles(Request& request) const {
         auto viewer = viewerOf(request);
         if (!viewer) return std::unexpected(viewer.error());
-        auto rows = repositories_.members->roles(viewer->serverId);
+        auto rows = repositories_.members->roles(viewer->serverId());
         if (!rows) return std::unexpected(storageFailed(rows.error()));
         boost::json::array answer;
         for (const auto& role : *rows) answer.emplace_back(roleJson(role));
@@ -124,7 +117,7 @@ class BundleRoutes {
     HandlerResult commands(Request& request) const {
         auto viewer = viewerOf(request);
         if (!viewer) return std::unexpected(viewer.error());
-        auto rows = repositories_.members->commands(viewer->serverId);
+        auto rows = repositories_.members->commands(viewer->serverId());
         if (!rows) return std::unexpected(storageFailed(rows.error()));
         boost::json::array answer;
         for (const auto& command : *rows) answer.emplace_back(commandJson(command));
@@ -153,29 +146,20 @@ class BundleRoutes {
         if (!user || !channel) return false;
         auto found = repositories_.channels->findChannel(*channel);
         if (!found || !*found) return false;
-        auto viewer = viewerIn((*found)->serverId, *user);
-        return viewer && allows(viewer->permissions.inChannel(**found), "ViewChannel");
+        auto viewer = memberIn(*repositories_.permissions, (*found)->serverId, *user);
+        return viewer && allows(viewer->inChannel(**found), "ViewChannel");
     }
 
   private:
-    std::expected<Viewer, ApiError> viewerOf(const Request& request) const {
-        const auto serverId = http::idFromString(request.pathParam("serverId"));
-        if (!serverId) return std::unexpected(serverNotFound());
-        return viewerIn(*serverId, request.callerId());
+    std::expected<MemberPermissions, ApiError> viewerOf(const Request& request) const {
+        return callerIn(*repositories_.permissions, request);
     }
 
-    std::expected<Viewer, ApiError> viewerIn(std::int64_t serverId, std::int64_t userId) const {
-        auto viewer = repositories_.permissions->forMember(serverId, userId);
-        if (!viewer) return std::unexpected(storageFailed(viewer.error()));
-        if (!*viewer) return std::unexpected(serverNotFound());
-        return Viewer{userId, serverId, std::move(**viewer)};
-    }
-
-    std::expected<std::vector<ChannelRow>, ApiError> visibleChannels(const Viewer& viewer) const {
-        auto rows = repositories_.channels->channels(viewer.serverId);
+    std::expected<std::vector<ChannelRow>, ApiError> visibleChannels(const MemberPermissions& viewer) const {
+        auto rows = repositories_.channels->channels(viewer.serverId());
         if (!rows) return std::unexpected(storageFailed(rows.error()));
         std::erase_if(*rows, [&](const ChannelRow& channel) {
-            return !allows(viewer.permissions.inChannel(channel), "ViewChannel");
+            return !allows(viewer.inChannel(channel), "ViewChannel");
         });
         return std::move(*rows);
     }

@@ -33,11 +33,6 @@ std::string_view targetTypeName(OverrideTarget target) {
     return "Everyone";
 }
 
-boost::json::value nullableId(const std::optional<std::int64_t>& id) {
-    if (!id) return nullptr;
-    return boost::json::value(http::idToString(*id));
-}
-
 boost::json::array namesArray(const std::vector<std::string>& names) {
     boost::json::array array;
     for (const auto name : inCanonicalOrder(names)) array.emplace_back(name);
@@ -47,14 +42,13 @@ boost::json::array namesArray(const std::vector<std::string>& names) {
 boost::json::object ruleJson(const StoredOverrideRule& stored) {
     const auto& rule = stored.rule;
     return {
-        {"id", http::idToString(stored.id)},          {"targetType", targetTypeName(rule.target)},
-        {"targetRoleId", nullableId(rule.roleId)},    {"targetUserId", nullableId(rule.userId)},
-        {"allowPermissions", namesArray(rule.allow)}, {"denyPermissions", namesArray(rule.deny)},
+        {"id", http::idToString(stored.id)},
+        {"targetType", targetTypeName(rule.target)},
+        {"targetRoleId", http::nullableId(rule.roleId)},
+        {"targetUserId", http::nullableId(rule.userId)},
+        {"allowPermissions", namesArray(rule.allow)},
+        {"denyPermissions", namesArray(rule.deny)},
     };
-}
-
-bool sameTarget(const OverrideRule& a, const OverrideRule& b) {
-    return a.target == b.target && a.roleId == b.roleId && a.userId == b.userId;
 }
 
 // The channel or category of the path, checked to belong to the server.
@@ -103,14 +97,11 @@ class OverrideRoutes {
 
   private:
     std::expected<MemberPermissions, ApiError> editorOf(const Request& request) const {
-        const auto serverId = http::idFromString(request.pathParam("serverId"));
-        if (!serverId) return std::unexpected(serverNotFound());
-        auto member = repositories_.permissions->forMember(*serverId, request.callerId());
-        if (!member) return std::unexpected(storageFailed(member.error()));
-        if (!*member) return std::unexpected(serverNotFound());
-        if (!holds((*member)->server, "EditChannels") && !holds((*member)->server, "ManageRoles"))
+        auto member = callerIn(*repositories_.permissions, request);
+        if (!member) return std::unexpected(member.error());
+        if (!holds(member->server, "EditChannels") && !holds(member->server, "ManageRoles"))
             return std::unexpected(ApiError::forbidden());
-        return std::move(**member);
+        return member;
     }
 
     std::expected<Surface, ApiError> surfaceOf(const Request& request, std::int64_t serverId,
@@ -164,13 +155,8 @@ class OverrideRoutes {
             const auto before = std::ranges::find_if(
                 *stored, [&](const StoredOverrideRule& old) { return sameTarget(old.rule, rule); });
             const auto current = before == stored->end() ? std::vector<std::string>{} : before->rule.allow;
-            if (auto refused = ungrantable(actor, current, rule.allow); !refused.empty()) {
-                boost::json::array list;
-                for (const auto& name : refused) list.emplace_back(name);
-                auto error = ApiError::forbidden("You cannot allow permissions you do not hold.");
-                error.metadata["permissions"] = std::move(list);
-                return std::unexpected(std::move(error));
-            }
+            if (auto refused = ungrantable(actor, current, rule.allow); !refused.empty())
+                return std::unexpected(cannotGrant(refused, "You cannot allow permissions you do not hold."));
         }
         return {};
     }

@@ -103,10 +103,6 @@ std::expected<OverrideRule, ApiError> readRule(const boost::json::value& value) 
     return rule;
 }
 
-bool sameTarget(const OverrideRule& a, const OverrideRule& b) {
-    return a.target == b.target && a.roleId == b.roleId && a.userId == b.userId;
-}
-
 }  // namespace
 
 std::expected<RoleChanges, ApiError> readRoleChanges(const boost::json::object& body, bool isSystemDefault) {

@@ -34,13 +34,19 @@ std::vector<std::string_view> serverPermissions(bool isOwner, const std::vector<
     return result;
 }
 
+bool sameTarget(const OverrideRule& a, const OverrideRule& b) {
+    return a.target == b.target && a.roleId == b.roleId && a.userId == b.userId;
+}
+
 namespace {
 
 using NameSet = std::set<std::string_view>;
 
 void grant(NameSet& names, const std::vector<std::string>& allow) {
     for (const auto& name : allow) {
-        if (isPermissionName(name)) names.insert(*std::ranges::find(kPermissionNames, name));
+        // The canonical name, so the set's views outlive the rule they came from.
+        const auto known = std::ranges::find(kPermissionNames, name);
+        if (known != kPermissionNames.end()) names.insert(*known);
     }
 }
 

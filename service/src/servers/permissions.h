@@ -51,6 +51,9 @@ struct OverrideRule {
     std::vector<std::string> deny;
 };
 
+// Whether two rules name the same target (a list holds at most one rule per target).
+bool sameTarget(const OverrideRule& a, const OverrideRule& b);
+
 // Who asks, as far as override rules care: the user and the roles assigned to them in the server.
 struct OverrideSubject {
     std::int64_t userId = 0;

@@ -1,7 +1,6 @@
 #include "servers/role_routes.h"
 
 #include <algorithm>
-#include <boost/json/array.hpp>
 #include <string>
 #include <vector>
 
@@ -78,7 +77,7 @@ class RoleRoutes {
         if (changes->permissions) {
             if (auto refused = ungrantable(actor->rights, role->permissions, *changes->permissions);
                 !refused.empty()) {
-                return std::unexpected(cannotGrant(refused));
+                return std::unexpected(cannotGrant(refused, "You cannot grant permissions you do not hold."));
             }
         }
         auto done = change_.run(actor->member.serverId(),
@@ -186,28 +185,17 @@ class RoleRoutes {
 
   private:
     std::expected<Actor, ApiError> actorOf(const Request& request) const {
-        const auto serverId = http::idFromString(request.pathParam("serverId"));
-        if (!serverId) return std::unexpected(serverNotFound());
-        auto member = repositories_.permissions->forMember(*serverId, request.callerId());
-        if (!member) return std::unexpected(storageFailed(member.error()));
-        if (!*member) return std::unexpected(serverNotFound());
-        auto roles = repositories_.members->roles(*serverId);
+        auto member = callerIn(*repositories_.permissions, request);
+        if (!member) return std::unexpected(member.error());
+        auto roles = repositories_.members->roles(member->serverId());
         if (!roles) return std::unexpected(storageFailed(roles.error()));
-        RoleActor rights{(*member)->isOwner(), (*member)->server, rankOf((*member)->subject.roleIds, *roles)};
-        return Actor{std::move(**member), std::move(*roles), std::move(rights)};
+        RoleActor rights{member->isOwner(), member->server, rankOf(member->subject.roleIds, *roles)};
+        return Actor{std::move(*member), std::move(*roles), std::move(rights)};
     }
 
     static const RoleRow* roleOf(const Request& request, const Actor& actor) {
         const auto roleId = http::idFromString(request.pathParam("roleId"));
         return roleId ? actor.role(*roleId) : nullptr;
-    }
-
-    static ApiError cannotGrant(const std::vector<std::string>& names) {
-        boost::json::array list;
-        for (const auto& name : names) list.emplace_back(name);
-        auto error = ApiError::forbidden("You cannot grant permissions you do not hold.");
-        error.metadata["permissions"] = std::move(list);
-        return error;
     }
 
     RoleRouteRepositories repositories_;

@@ -1,5 +1,6 @@
 #include "servers/route_support.h"
 
+#include <boost/json/array.hpp>
 #include <string>
 
 #include "db/api_failure.h"
@@ -36,6 +37,29 @@ std::expected<std::string, http::ApiError> readServerName(const boost::json::obj
 
 http::ApiError storageFailed(const db::DbError& error) {
     return db::apiFailure("servers", error);
+}
+
+std::expected<MemberPermissions, http::ApiError> memberIn(const PermissionEvaluator& evaluator,
+                                                          std::int64_t serverId, std::int64_t userId) {
+    auto member = evaluator.forMember(serverId, userId);
+    if (!member) return std::unexpected(storageFailed(member.error()));
+    if (!*member) return std::unexpected(serverNotFound());
+    return std::move(**member);
+}
+
+std::expected<MemberPermissions, http::ApiError> callerIn(const PermissionEvaluator& evaluator,
+                                                          const http::Request& request) {
+    const auto serverId = http::idFromString(request.pathParam("serverId"));
+    if (!serverId) return std::unexpected(serverNotFound());
+    return memberIn(evaluator, *serverId, request.callerId());
+}
+
+http::ApiError cannotGrant(const std::vector<std::string>& names, std::string message) {
+    boost::json::array list;
+    for (const auto& name : names) list.emplace_back(name);
+    auto error = http::ApiError::forbidden(std::move(message));
+    error.metadata["permissions"] = std::move(list);
+    return error;
 }
 
 }  // namespace parlune::service::servers

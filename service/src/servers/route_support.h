@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <expected>
 #include <string>
+#include <vector>
 
 #include "db/db_error.h"
 #include "http/api_error.h"
 #include "http/request.h"
+#include "servers/member_permissions.h"
 
 namespace parlune::service::servers {
 
@@ -22,5 +24,15 @@ http::ApiError serverNotFound();
 std::expected<std::string, http::ApiError> readServerName(const boost::json::object& body);
 
 http::ApiError storageFailed(const db::DbError& error);
+
+// A member of the server with what they hold there; "server not found" to anyone else.
+std::expected<MemberPermissions, http::ApiError> memberIn(const PermissionEvaluator& evaluator,
+                                                          std::int64_t serverId, std::int64_t userId);
+// The caller in the server of the path.
+std::expected<MemberPermissions, http::ApiError> callerIn(const PermissionEvaluator& evaluator,
+                                                          const http::Request& request);
+
+// Refuses handing out permissions the actor does not hold, naming them in the metadata.
+http::ApiError cannotGrant(const std::vector<std::string>& names, std::string message);
 
 }  // namespace parlune::service::servers
