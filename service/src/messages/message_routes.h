@@ -10,14 +10,14 @@
 #include "messages/message_repository.h"
 #include "servers/channel_access.h"
 #include "servers/channel_repository.h"
-#include "servers/server_repository.h"
+#include "servers/member_permissions.h"
 
 namespace parlune::service::messages {
 
 struct MessageDomain {
     std::shared_ptr<MessageRepository> messages;
     std::shared_ptr<servers::ChannelAccessResolver> access;
-    std::shared_ptr<servers::ServerRepository> servers;
+    std::shared_ptr<servers::PermissionEvaluator> permissions;
     std::shared_ptr<servers::ChannelRepository> channels;
     std::shared_ptr<hub::HubService> hub;  // null without a hub: nothing is announced
 };

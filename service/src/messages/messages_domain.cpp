@@ -10,11 +10,11 @@ void registerRoutes(app::AppContext& context) {
     MessageDomain domain{
         .messages = makeSqliteMessageRepository(context.database),
         .access = context.services.find<servers::ChannelAccessResolver>(),
-        .servers = context.services.find<servers::ServerRepository>(),
+        .permissions = context.services.find<servers::PermissionEvaluator>(),
         .channels = context.services.find<servers::ChannelRepository>(),
         .hub = context.services.find<hub::HubService>(),
     };
-    if (!domain.access || !domain.servers || !domain.channels)
+    if (!domain.access || !domain.permissions || !domain.channels)
         throw std::logic_error("the messages domain registers after the servers domain");
     context.services.provide(domain.messages);
     registerHistoryRoutes(context, domain);

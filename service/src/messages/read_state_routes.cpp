@@ -27,8 +27,7 @@ class ReadStateRoutes {
   public:
     explicit ReadStateRoutes(const MessageDomain& domain)
         : messages_(domain.messages),
-          access_(domain.access),
-          servers_(domain.servers),
+          permissions_(domain.permissions),
           channels_(domain.channels),
           gate_(domain.access) {}
 
@@ -61,26 +60,22 @@ class ReadStateRoutes {
 
     // Every text channel of the server the caller may view, with its counts.
     HandlerResult serverStates(Request& request) const {
-        const auto serverId = http::idFromString(request.pathParam("serverId"));
-        if (!serverId) return std::unexpected(servers::serverNotFound());
-        const auto userId = request.callerId();
-        auto member = servers_->isMember(*serverId, userId);
-        if (!member) return std::unexpected(storageFailed(member.error()));
-        if (!*member) return std::unexpected(servers::serverNotFound());
+        auto member = servers::callerIn(*permissions_, request);
+        if (!member) return std::unexpected(member.error());
+        const auto serverId = member->serverId();
+        const auto userId = member->userId();
 
-        auto channels = channels_->channels(*serverId);
+        auto channels = channels_->channels(serverId);
         if (!channels) return std::unexpected(storageFailed(channels.error()));
-        auto unread = messages_->unreadInServer(*serverId, userId);
+        auto unread = messages_->unreadInServer(serverId, userId);
         if (!unread) return std::unexpected(storageFailed(unread.error()));
-        auto markers = messages_->markersInServer(*serverId, userId);
+        auto markers = messages_->markersInServer(serverId, userId);
         if (!markers) return std::unexpected(storageFailed(markers.error()));
 
         boost::json::array answer;
         for (const auto& channel : *channels) {
-            if (channel.type != "text") continue;
-            auto access = access_->resolve(channel.id, userId);
-            if (!access) return std::unexpected(storageFailed(access.error()));
-            if (!*access || !(*access)->may("ViewChannel")) continue;
+            if (channel.type != "text" || !servers::allows(member->inChannel(channel), "ViewChannel"))
+                continue;
             answer.emplace_back(readStateJson(
                 channel.id, rowOf(*markers, channel.id),
                 rowOf(*unread, channel.id).value_or(UnreadRow{channel.id, 0, std::nullopt, std::nullopt})));
@@ -98,8 +93,7 @@ class ReadStateRoutes {
     }
 
     std::shared_ptr<MessageRepository> messages_;
-    std::shared_ptr<servers::ChannelAccessResolver> access_;
-    std::shared_ptr<servers::ServerRepository> servers_;
+    std::shared_ptr<servers::PermissionEvaluator> permissions_;
     std::shared_ptr<servers::ChannelRepository> channels_;
     ChannelGate gate_;
 };

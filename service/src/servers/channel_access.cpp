@@ -31,10 +31,7 @@ class EvaluatedChannelAccess final : public ChannelAccessResolver {
         auto channel = channels_->findChannel(channelId);
         if (!channel) return std::unexpected(channel.error());
         if (!*channel) return std::vector<std::int64_t>{};
-        auto viewers = evaluator_->viewersByChannel((*channel)->serverId);
-        if (!viewers) return std::unexpected(viewers.error());
-        const auto& ofChannel = (*viewers)[channelId];
-        return std::vector<std::int64_t>(ofChannel.begin(), ofChannel.end());
+        return evaluator_->viewersOf(**channel);
     }
 
   private:

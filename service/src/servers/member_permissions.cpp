@@ -56,31 +56,69 @@ std::expected<std::optional<MemberPermissions>, db::DbError> PermissionEvaluator
         std::move(**view), {userId, std::move(*roleIds)}, std::move(server), std::move(*overrides)};
 }
 
+namespace {
+
+// What decides who sees what in one server, read once for all its members.
+struct Audience {
+    std::vector<MemberRow> members;
+    std::vector<RoleRow> roles;
+    ServerOverrides overrides;
+};
+
+std::expected<Audience, db::DbError> loadAudience(MemberRepository& members, OverrideRepository& overrides,
+                                                  std::int64_t serverId) {
+    auto memberRows = members.members(serverId);
+    if (!memberRows) return std::unexpected(memberRows.error());
+    auto roles = members.roles(serverId);
+    if (!roles) return std::unexpected(roles.error());
+    auto rules = overrides.serverRules(serverId);
+    if (!rules) return std::unexpected(rules.error());
+    return Audience{std::move(*memberRows), std::move(*roles), std::move(*rules)};
+}
+
+std::vector<std::string_view> serverWideOf(const MemberRow& member, const std::vector<RoleRow>& roles) {
+    std::vector<std::string> grants;
+    for (const auto& role : roles) {
+        if (role.isSystemDefault || std::ranges::find(member.roleIds, role.id) != member.roleIds.end())
+            grants.insert(grants.end(), role.permissions.begin(), role.permissions.end());
+    }
+    return serverPermissions(member.isOwner, grants);
+}
+
+bool mayView(const Audience& audience, const MemberRow& member, const std::vector<std::string_view>& server,
+             const ChannelRow& channel) {
+    const OverrideSubject subject{member.userId, member.roleIds};
+    return allows(evaluate(server, subject, audience.overrides, channel), "ViewChannel");
+}
+
+}  // namespace
+
 std::expected<std::map<std::int64_t, std::set<std::int64_t>>, db::DbError>
 PermissionEvaluator::viewersByChannel(std::int64_t serverId) const {
     auto channels = channels_->channels(serverId);
     if (!channels) return std::unexpected(channels.error());
-    auto members = members_->members(serverId);
-    if (!members) return std::unexpected(members.error());
-    auto roles = members_->roles(serverId);
-    if (!roles) return std::unexpected(roles.error());
-    auto overrides = overrides_->serverRules(serverId);
-    if (!overrides) return std::unexpected(overrides.error());
+    auto audience = loadAudience(*members_, *overrides_, serverId);
+    if (!audience) return std::unexpected(audience.error());
 
     std::map<std::int64_t, std::set<std::int64_t>> viewers;
     for (const auto& channel : *channels) viewers[channel.id];
-    for (const auto& member : *members) {
-        std::vector<std::string> grants;
-        for (const auto& role : *roles) {
-            if (role.isSystemDefault || std::ranges::find(member.roleIds, role.id) != member.roleIds.end())
-                grants.insert(grants.end(), role.permissions.begin(), role.permissions.end());
-        }
-        const auto server = serverPermissions(member.isOwner, grants);
-        const OverrideSubject subject{member.userId, member.roleIds};
+    for (const auto& member : audience->members) {
+        const auto server = serverWideOf(member, audience->roles);
         for (const auto& channel : *channels) {
-            if (allows(evaluate(server, subject, *overrides, channel), "ViewChannel"))
-                viewers[channel.id].insert(member.userId);
+            if (mayView(*audience, member, server, channel)) viewers[channel.id].insert(member.userId);
         }
+    }
+    return viewers;
+}
+
+std::expected<std::vector<std::int64_t>, db::DbError> PermissionEvaluator::viewersOf(
+    const ChannelRow& channel) const {
+    auto audience = loadAudience(*members_, *overrides_, channel.serverId);
+    if (!audience) return std::unexpected(audience.error());
+    std::vector<std::int64_t> viewers;
+    for (const auto& member : audience->members) {
+        if (mayView(*audience, member, serverWideOf(member, audience->roles), channel))
+            viewers.push_back(member.userId);
     }
     return viewers;
 }

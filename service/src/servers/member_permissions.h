@@ -51,6 +51,8 @@ class PermissionEvaluator {
     // Channel id → the members who may view the channel, for every channel of the server.
     std::expected<std::map<std::int64_t, std::set<std::int64_t>>, db::DbError> viewersByChannel(
         std::int64_t serverId) const;
+    // The members who may view this one channel.
+    std::expected<std::vector<std::int64_t>, db::DbError> viewersOf(const ChannelRow& channel) const;
 
   private:
     std::shared_ptr<ServerRepository> servers_;
