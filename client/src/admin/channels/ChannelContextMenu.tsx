@@ -6,7 +6,7 @@ import { ContextMenu } from '../../core/ui';
 import { ChannelPermissionsDialog } from '../permissions/ChannelPermissionsDialog';
 import { channelMenuEntries } from './channelMenuEntries';
 import type { ChannelMenuTarget } from './channelMenuEntries';
-import type { MenuPoint } from './menuTrigger';
+import type { MenuPoint } from '../../core/ui';
 
 export interface ChannelMenuRequest {
   target: ChannelMenuTarget;

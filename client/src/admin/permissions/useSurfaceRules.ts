@@ -4,8 +4,8 @@ import { useCallback, useEffect, useState } from 'react';
 import type { PermissionOverrideInput } from '../../core/api/serverApi';
 import { translate } from '../../core/i18n';
 import { describeError } from '../../core/session/describeError';
-import { refreshServerStructure } from '../../core/stores/serverBundleLoad';
 import { useToastStore } from '../../core/stores/toastStore';
+import { reloadServerSnapshot } from '../serverReload';
 import { toDrafts, withEveryoneFirst } from './overrideRules';
 import type { DraftRule } from './overrideRules';
 import { loadSurfaceRules, saveSurfaceRules } from './overrideSurfaces';
@@ -103,9 +103,7 @@ export function useSurfaceRules(
       setSaving(false);
     }
     useToastStore.getState().success(translate('serverSettings.permissions.updateSuccess'));
-    refreshServerStructure(serverId).catch((error: unknown) => {
-      console.warn('[app] server reload after a permission change failed', error);
-    });
+    void reloadServerSnapshot(serverId);
     return true;
   };
 

@@ -32,6 +32,8 @@ export { Menu } from './Menu';
 export type { MenuProps } from './Menu';
 export { isMenuItem } from './menuEntries';
 export type { MenuEntry, MenuItem, MenuSeparator } from './menuEntries';
+export { menuTrigger } from './menuTrigger';
+export type { MenuPoint, MenuTriggerHandlers } from './menuTrigger';
 export { Popover } from './Popover';
 export type { PopoverProps } from './Popover';
 export { PRESENCE_SHAPE, PresenceIndicator } from './PresenceIndicator';

@@ -1,5 +1,4 @@
 import { useState } from 'react';
-import type { KeyboardEvent, MouseEvent } from 'react';
 import { MemberContextMenu } from '../../admin/members/MemberContextMenu';
 import { useTranslation } from '../i18n';
 import type { Presence, ServerMember } from '../records';
@@ -7,7 +6,8 @@ import { useAuthStore } from '../stores/authStore';
 import { useEffectiveOwnPresence } from '../stores/ownPresence';
 import { useProfileModalStore } from '../stores/profileModalStore';
 import { useServerStore } from '../stores/serverStore';
-import { Avatar, Button, EmptyState, ListRow } from '../ui';
+import { Avatar, Button, EmptyState, ListRow, menuTrigger } from '../ui';
+import type { MenuPoint } from '../ui';
 import { loadMoreMembers } from './memberDirectoryPaging';
 import './MemberColumn.css';
 
@@ -18,19 +18,7 @@ interface MemberGroupProps {
   members: readonly ServerMember[];
   presenceOf: (member: ServerMember) => Presence;
   serverId: string;
-  onMenu: (userId: string, position: { x: number; y: number }) => void;
-}
-
-/** The menu opens at the pointer, or below the row's start when asked for from the keyboard. */
-function menuRequest(event: MouseEvent<HTMLElement> | KeyboardEvent<HTMLElement>) {
-  if ('clientX' in event && event.type === 'contextmenu' && (event.clientX || event.clientY))
-    return { x: event.clientX, y: event.clientY };
-  const rect = event.currentTarget.getBoundingClientRect();
-  return { x: rect.left + 16, y: rect.bottom };
-}
-
-function isMenuKey(event: KeyboardEvent): boolean {
-  return event.key === 'ContextMenu' || (event.key === 'F10' && event.shiftKey);
+  onMenu: (userId: string, position: MenuPoint) => void;
 }
 
 function MemberGroup({ title, members, presenceOf, serverId, onMenu }: MemberGroupProps) {
@@ -63,15 +51,9 @@ function MemberGroup({ title, members, presenceOf, serverId, onMenu }: MemberGro
             onClick={() => {
               openProfile(member.userId, serverId);
             }}
-            onContextMenu={(event) => {
-              event.preventDefault();
-              onMenu(member.userId, menuRequest(event));
-            }}
-            onKeyDown={(event) => {
-              if (!isMenuKey(event)) return;
-              event.preventDefault();
-              onMenu(member.userId, menuRequest(event));
-            }}
+            {...menuTrigger((position) => {
+              onMenu(member.userId, position);
+            })}
           />
         );
       })}
@@ -86,10 +68,8 @@ export function MemberColumn({ serverId }: { serverId: string }) {
   const paging = useServerStore((state) => state.memberDirectoryState[serverId]);
   const ownId = useAuthStore((state) => state.user?.id);
   const ownPresence = useEffectiveOwnPresence();
-  const [menu, setMenu] = useState<{ userId: string; position: { x: number; y: number } } | null>(
-    null,
-  );
-  const openMenu = (userId: string, position: { x: number; y: number }) => {
+  const [menu, setMenu] = useState<{ userId: string; position: MenuPoint } | null>(null);
+  const openMenu = (userId: string, position: MenuPoint) => {
     setMenu({ userId, position });
   };
   const presenceOf = (member: ServerMember): Presence =>
