@@ -9,7 +9,8 @@
 //
 //   node bench/client-timeline.mjs [--runs 3] [--messages 10000] [--scroll 2000] [--rate 100]
 //                                  [--seconds 10] [--json]
-// BUILD_DIR or PARLUNE_SERVICE_BIN pick the service, PARLUNE_CHROMIUM the browser.
+// PARLUNE_SERVICE_BIN picks the service (build/service/parlune-service by default), PARLUNE_CHROMIUM
+// the browser.
 import { mkdtempSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -19,7 +20,8 @@ import { parseArgs } from 'node:util';
 import { liveSample, scrollSample, timelineAvailable } from './client-timeline/browser.mjs';
 import { seed, setUpChannel } from './client-timeline/channel.mjs';
 import { printTable, summarize } from './client-timeline/report.mjs';
-import { api, buildPage, startService } from './client-timeline/service.mjs';
+import { startService, stopService } from '../service/tests/conformance/service.mjs';
+import { api, buildPage } from './client-timeline/service.mjs';
 import { log } from './client-timeline/support.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
@@ -61,8 +63,17 @@ async function main() {
   try {
     log('building the benchmark page');
     buildPage(root, path.join(work, 'page'));
-    service = startService(root, work, path.join(work, 'page'));
-    const origin = await service.origin;
+    // Tokens outlive the whole run, so no page ever refreshes them and every page can reuse them.
+    service = await startService({
+      dataFolder: path.join(work, 'data'),
+      args: [
+        '--client-dist',
+        path.join(work, 'page'),
+        '--access-token-lifetime-seconds',
+        '14400',
+      ],
+    });
+    const origin = service.baseUrl;
     const call = api(origin);
     const channel = await setUpChannel(call);
     await seed(call, channel, settings.messages);
@@ -103,7 +114,7 @@ async function main() {
     else printTable(rows);
   } finally {
     await browser?.close();
-    await service?.stop();
+    if (service) await stopService(service);
     rmSync(work, { recursive: true, force: true });
   }
 }

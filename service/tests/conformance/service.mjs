@@ -21,12 +21,13 @@ export async function removeDataFolder(folder) {
   await rm(folder, { recursive: true, force: true });
 }
 
-// Runs the service on `port` (0: any free port) with its data in `dataFolder`; resolves once it listens.
-export function startService({ dataFolder, port = 0 }) {
+// Runs the service on `port` (0: any free port) with its data in `dataFolder` and any further
+// settings in `args`; resolves once it listens.
+export function startService({ dataFolder, port = 0, args = ["--threads", "2"] }) {
   return new Promise((resolve, reject) => {
     const child = spawn(
       serviceBinary,
-      ["--listen", `127.0.0.1:${port}`, "--data", dataFolder, "--threads", "2"],
+      ["--listen", `127.0.0.1:${port}`, "--data", dataFolder, ...args],
       { stdio: ["ignore", "pipe", "pipe"] },
     );
     let output = "";
