@@ -124,12 +124,59 @@ boost::json::value nullableId(const std::optional<std::int64_t>& id) {
     return boost::json::value(idToString(*id));
 }
 
+namespace {
+
+constexpr std::size_t kIdLength = 36;
+constexpr bool isIdHyphenAt(std::size_t index) {
+    return index == 8 || index == 13 || index == 18 || index == 23;
+}
+
+}  // namespace
+
+std::string idToString(std::int64_t id) {
+    constexpr std::string_view digits = "0123456789abcdef";
+    auto value = static_cast<std::uint64_t>(id);
+    std::string text(kIdLength, '0');
+    for (std::size_t index = kIdLength; index-- > 0;) {
+        if (isIdHyphenAt(index)) {
+            text[index] = '-';
+        } else {
+            text[index] = digits[value & 0xF];
+            value >>= 4;
+        }
+    }
+    return text;
+}
+
 std::optional<std::int64_t> idFromString(std::string_view text) {
-    std::int64_t id = 0;
-    const auto* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, id);
-    if (text.empty() || ec != std::errc{} || ptr != end || id <= 0) return std::nullopt;
-    return id;
+    if (text.size() != kIdLength) return std::nullopt;
+    std::uint64_t value = 0;
+    std::size_t digitsRead = 0;
+    for (std::size_t index = 0; index < kIdLength; ++index) {
+        const char c = text[index];
+        if (isIdHyphenAt(index)) {
+            if (c != '-') return std::nullopt;
+            continue;
+        }
+        unsigned digit = 0;
+        if (c >= '0' && c <= '9') {
+            digit = static_cast<unsigned>(c - '0');
+        } else if (c >= 'a' && c <= 'f') {
+            digit = static_cast<unsigned>(c - 'a' + 10);
+        } else {
+            return std::nullopt;
+        }
+        // The first 16 digits are the unused high half: always zero.
+        if (digitsRead++ < 16) {
+            if (digit != 0) return std::nullopt;
+            continue;
+        }
+        value = (value << 4) | digit;
+    }
+    if (value == 0 || value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(value);
 }
 
 namespace {

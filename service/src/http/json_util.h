@@ -21,10 +21,11 @@ std::optional<std::chrono::system_clock::time_point> parseIsoTime(std::string_vi
 // A text that may be absent: the JSON null when it is.
 boost::json::value nullableText(const std::optional<std::string>& text);
 
-// Ids travel as strings.
-inline std::string idToString(std::int64_t id) {
-    return std::to_string(id);
-}
+// Ids travel as strings of 36 lower-case hexadecimal digits and hyphens (8-4-4-4-12), the shape clients
+// expect of every id (mention tokens in message text are matched by it). The rows' integer keys are
+// written as 32 hexadecimal digits; only that exact spelling is read back, so one id has one text (hub
+// group names are built from it).
+std::string idToString(std::int64_t id);
 std::optional<std::int64_t> idFromString(std::string_view text);
 // An id that may be absent: the JSON null when it is.
 boost::json::value nullableId(const std::optional<std::int64_t>& id);

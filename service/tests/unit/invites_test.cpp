@@ -69,7 +69,8 @@ class Invites : public ::testing::Test {
 
     void addMember(const std::string& serverId, const Person& person) {
         auto servers = server_.app().context().services.find<servers::ServerRepository>();
-        ASSERT_TRUE(servers->addMember(std::stoll(serverId), std::stoll(person.id)));
+        ASSERT_TRUE(
+            servers->addMember(http::idFromString(serverId).value(), http::idFromString(person.id).value()));
     }
 
     // The member's only grants in the server: a role with `permissions`, and nothing from @everyone.
@@ -78,8 +79,9 @@ class Invites : public ::testing::Test {
         exec(
             "DELETE FROM role_permissions WHERE role_id IN"
             " (SELECT id FROM roles WHERE server_id = ?1 AND is_system_default = 1)",
-            {std::stoll(serverId)});
-        exec("INSERT INTO roles (server_id, name, position) VALUES (?1, 'Crew', 1)", {std::stoll(serverId)});
+            {http::idFromString(serverId).value()});
+        exec("INSERT INTO roles (server_id, name, position) VALUES (?1, 'Crew', 1)",
+             {http::idFromString(serverId).value()});
         const auto roleId = scalar("SELECT max(id) FROM roles", {});
         for (const auto permission : permissions) {
             auto lease = database_->lease();
@@ -88,14 +90,14 @@ class Invites : public ::testing::Test {
             ASSERT_TRUE(insert && insert->bind(1, roleId).bind(2, permission).run());
         }
         exec("INSERT INTO member_roles (server_id, user_id, role_id) VALUES (?1, ?2, ?3)",
-             {std::stoll(serverId), std::stoll(member.id), roleId});
+             {http::idFromString(serverId).value(), http::idFromString(member.id).value(), roleId});
     }
 
     void ban(const std::string& serverId, const Person& person) {
         exec(
             "INSERT INTO server_bans (server_id, user_id, created_at) VALUES (?1, ?2, "
             "'2026-01-01T00:00:00.000Z')",
-            {std::stoll(serverId), std::stoll(person.id)});
+            {http::idFromString(serverId).value(), http::idFromString(person.id).value()});
     }
 
     // A fresh invite of the server; `body` as the client sends it.
@@ -198,7 +200,9 @@ TEST_F(Invites, CreationFollowsTheInvitePermissions) {
         const auto answer = call(verb::post, "/api/servers/" + serverId + "/invites", member, c.body);
         if (c.status != 201) {
             expectError(answer, c.status, "common.forbidden");
-            EXPECT_EQ(scalar("SELECT count(*) FROM invites WHERE server_id = ?1", {std::stoll(serverId)}), 0);
+            EXPECT_EQ(scalar("SELECT count(*) FROM invites WHERE server_id = ?1",
+                             {http::idFromString(serverId).value()}),
+                      0);
             continue;
         }
         ASSERT_EQ(answer.status, 201U) << answer.body;
@@ -411,7 +415,7 @@ TEST_F(Invites, ALiftedBanNoLongerRefuses) {
     const auto serverId = createServer(owner);
     ban(serverId, guest);
     exec("UPDATE server_bans SET lifted_at = '2026-01-02T00:00:00.000Z' WHERE user_id = ?1",
-         {std::stoll(guest.id)});
+         {http::idFromString(guest.id).value()});
     EXPECT_EQ(join(codeOf(createInvite(serverId, owner)), guest).status, 200U);
 }
 
@@ -439,7 +443,8 @@ TEST_F(Invites, ConcurrentJoinsNeverExceedTheUseLimit) {
     EXPECT_EQ(admitted.load(), kLimit);
     EXPECT_EQ(usedUp.load(), kJoiners - kLimit);
     EXPECT_EQ(scalar("SELECT use_count FROM invites", {}), kLimit);
-    EXPECT_EQ(scalar("SELECT count(*) FROM server_members WHERE server_id = ?1", {std::stoll(serverId)}),
+    EXPECT_EQ(scalar("SELECT count(*) FROM server_members WHERE server_id = ?1",
+                     {http::idFromString(serverId).value()}),
               kLimit + 1);
 }
 

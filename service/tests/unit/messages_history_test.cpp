@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "http/json_util.h"
 #include "messages_test_support.h"
 
 namespace parlune::service::testkit {
@@ -28,7 +29,7 @@ TEST_F(MessageHistory, PagingWalksTheWholeHistoryWithoutGapsOrRepeats) {
         sql("INSERT INTO channels (server_id, name, type, position, created_at)"
             " VALUES (?1, 'other', 'text', 5, '2026-01-01T00:00:00.000Z')",
             toRowId(serverId_));
-    writeHistory(std::to_string(other), owner_, 5);
+    writeHistory(http::idToString(other), owner_, 5);
 
     for (const int limit : {1, 7, 50}) {
         SCOPED_TRACE(limit);

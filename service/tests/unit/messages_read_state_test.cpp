@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "http/json_util.h"
 #include "messages_test_support.h"
 
 namespace parlune::service::testkit {
@@ -90,9 +91,9 @@ TEST_F(ReadState, AMarkerMustBeAMessageOfTheChannel) {
 
 TEST_F(ReadState, TheServerListsEveryTextChannelWithItsRealCounts) {
     const auto announcements =
-        std::to_string(sql("INSERT INTO channels (server_id, name, type, position, created_at)"
-                           " VALUES (?1, 'announcements', 'text', 1, '2026-01-01T00:00:00.000Z')",
-                           toRowId(serverId_)));
+        http::idToString(sql("INSERT INTO channels (server_id, name, type, position, created_at)"
+                             " VALUES (?1, 'announcements', 'text', 1, '2026-01-01T00:00:00.000Z')",
+                             toRowId(serverId_)));
     const auto a = sendText(owner_, general_, "a");
     sendText(owner_, general_, "b");
     const auto news = sendText(owner_, announcements, "news");

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "accounts_test_support.h"
+#include "http/json_util.h"
 #include "servers/server_repository.h"
 
 namespace parlune::service::testkit {
 
 inline std::int64_t toRowId(const std::string& text) {
-    return static_cast<std::int64_t>(std::stoll(text));
+    return http::idFromString(text).value();
 }
 
 class MessagesFixture : public ::testing::Test {
@@ -82,7 +83,7 @@ class MessagesFixture : public ::testing::Test {
         for (int i = 0; i < n; ++i) {
             char at[32];
             std::snprintf(at, sizeof at, "2000-01-01T%02d:%02d:%02d.000Z", i / 3600, (i / 60) % 60, i % 60);
-            ids.push_back(std::to_string(sql(
+            ids.push_back(http::idToString(sql(
                 "INSERT INTO messages (channel_id, author_id, content, created_at) VALUES (?1, ?2, ?3, ?4)",
                 toRowId(channelId), author.rowId(), "message " + std::to_string(i), std::string(at))));
         }

@@ -4,6 +4,7 @@
 
 #include <boost/json/parse.hpp>
 
+#include "http/json_util.h"
 #include "hub_test_client.h"
 #include "social_test_support.h"
 
@@ -81,11 +82,11 @@ TEST(Notifications, TheWireFormNamesWhatANotificationPointsTo) {
                   {"id", id},
                   {"type", "user_tagged"},
                   {"friendshipId", nullptr},
-                  {"serverId", "4"},
+                  {"serverId", http::idToString(4)},
                   {"serverName", "Lounge"},
-                  {"channelId", "77"},
+                  {"channelId", http::idToString(kGeneral)},
                   {"channelName", "general"},
-                  {"messageId", "12"},
+                  {"messageId", http::idToString(12)},
                   {"conversationId", nullptr},
                   {"conversationName", nullptr},
                   {"conversationMessageId", nullptr},
@@ -112,7 +113,8 @@ TEST(Notifications, ReadMarksCoverOnlyTheirTargetAndAnnounceTheNewCounts) {
               json::parse(R"({"unreadCount":6})"));
     EXPECT_EQ(
         social.get("/api/notifications/channel-tag-counts", social.deniz).json(),
-        json::parse(R"({"channelTagCounts":[{"channelId":"77","count":2},{"channelId":"88","count":1}]})"));
+        json::parse(
+            R"({"channelTagCounts":[{"channelId":"00000000-0000-0000-0000-00000000004d","count":2},{"channelId":"00000000-0000-0000-0000-000000000058","count":1}]})"));
 
     auto denizHub = HubTestClient::open(social.service.server(), social.deniz.accessToken);
     auto zoeHub = HubTestClient::open(social.service.server(), social.zoe.accessToken);
@@ -126,19 +128,19 @@ TEST(Notifications, ReadMarksCoverOnlyTheirTargetAndAnnounceTheNewCounts) {
         // Zoe's id is ignored: a mark never reaches someone else's notification.
         {"one of mine and one of zoe's",
          {{"notificationIds", json::array{json::string(tagged), json::string(zoes)}}},
-         R"({"unreadCount":5,"channelTagCounts":[{"channelId":"77","count":1},{"channelId":"88","count":1}]})",
+         R"({"unreadCount":5,"channelTagCounts":[{"channelId":"00000000-0000-0000-0000-00000000004d","count":1},{"channelId":"00000000-0000-0000-0000-000000000058","count":1}]})",
          true},
         {"a channel",
-         {{"channelId", "77"}},
-         R"({"unreadCount":3,"channelTagCounts":[{"channelId":"88","count":1}]})",
+         {{"channelId", http::idToString(kGeneral)}},
+         R"({"unreadCount":3,"channelTagCounts":[{"channelId":"00000000-0000-0000-0000-000000000058","count":1}]})",
          true},
         {"a conversation",
-         {{"conversationId", "9"}},
-         R"({"unreadCount":2,"channelTagCounts":[{"channelId":"88","count":1}]})",
+         {{"conversationId", http::idToString(9)}},
+         R"({"unreadCount":2,"channelTagCounts":[{"channelId":"00000000-0000-0000-0000-000000000058","count":1}]})",
          true},
         {"the same conversation again",
-         {{"conversationId", "9"}},
-         R"({"unreadCount":2,"channelTagCounts":[{"channelId":"88","count":1}]})",
+         {{"conversationId", http::idToString(9)}},
+         R"({"unreadCount":2,"channelTagCounts":[{"channelId":"00000000-0000-0000-0000-000000000058","count":1}]})",
          false},
         {"everything", {{"markAll", true}}, R"({"unreadCount":0,"channelTagCounts":[]})", true},
     };
@@ -175,7 +177,7 @@ TEST(Notifications, BadReadMarksAreRefusedNamingTheFieldAndChangeNothing) {
         const char* field;
     } cases[] = {
         {"{}", "notificationIds"},
-        {R"({"channelId": "77", "markAll": true})", "markAll"},
+        {R"({"channelId": "00000000-0000-0000-0000-00000000004d", "markAll": true})", "markAll"},
         {R"({"notificationIds": ["1"], "conversationId": "9"})", "conversationId"},
         {R"({"notificationIds": "1"})", "notificationIds"},
         {R"({"notificationIds": []})", "notificationIds"},
@@ -196,7 +198,7 @@ TEST(Notifications, BadReadMarksAreRefusedNamingTheFieldAndChangeNothing) {
         EXPECT_EQ(answer.json().at("metadata").at("field"), json::value(c.field));
     }
     std::string tooMany = R"({"notificationIds": [)";
-    for (int i = 1; i <= 501; ++i) tooMany += (i > 1 ? ",\"" : "\"") + std::to_string(i) + "\"";
+    for (int i = 1; i <= 501; ++i) tooMany += (i > 1 ? ",\"" : "\"") + http::idToString(i) + "\"";
     expectError(
         social.service.call(verb::post, "/api/notifications/read", social.deniz.accessToken, tooMany + "]}"),
         400, "common.validation_failed");

@@ -5,6 +5,7 @@
 
 #include "accounts_test_support.h"
 #include "full_service_test_support.h"
+#include "http/json_util.h"
 #include "hub_test_client.h"
 #include "servers/server_repository.h"
 
@@ -45,7 +46,8 @@ class ServerAdmin : public ::testing::Test {
     // The member joins and gets what only members have: a role of their own and a read position.
     void joinWithState(const std::string& serverId, bool withRole = true) {
         auto servers = service_.repository<servers::ServerRepository>();
-        ASSERT_TRUE(servers->addMember(std::stoll(serverId), std::stoll(member_.id)));
+        ASSERT_TRUE(
+            servers->addMember(http::idFromString(serverId).value(), http::idFromString(member_.id).value()));
         if (withRole) {
             sql("INSERT INTO member_roles (server_id, user_id, role_id) VALUES (?1, ?2, ?3)", serverId,
                 member_.id, crewRole_);
@@ -64,9 +66,9 @@ class ServerAdmin : public ::testing::Test {
             return {};
         }
         int index = 0;
-        (statement->bind(++index, static_cast<std::int64_t>(std::stoll(ids))), ...);
+        (statement->bind(++index, http::idFromString(ids).value()), ...);
         if (auto ok = statement->run(); !ok) ADD_FAILURE() << text << ": " << ok.error().message;
-        return std::to_string(lease->lastInsertRowId());
+        return http::idToString(lease->lastInsertRowId());
     }
 
     HttpResult remove(const std::string& serverId, const FullService::Account& who) const {
@@ -178,7 +180,8 @@ TEST_F(ServerAdmin, RenamingNeedsTheSettingsPermissionAndAValidName) {
     joinWithState(serverId, false);
     const auto helper = service_.signUp("helper");
     auto servers = service_.repository<servers::ServerRepository>();
-    ASSERT_TRUE(servers->addMember(std::stoll(serverId), std::stoll(helper.id)));
+    ASSERT_TRUE(
+        servers->addMember(http::idFromString(serverId).value(), http::idFromString(helper.id).value()));
     sql("INSERT INTO member_roles (server_id, user_id, role_id) VALUES (?1, ?2, ?3)", serverId, helper.id,
         crewRole_);
 

@@ -7,6 +7,7 @@
 #include "accounts_test_support.h"
 #include "auth/tokens.h"
 #include "full_service_test_support.h"
+#include "http/json_util.h"
 #include "hub_test_client.h"
 #include "servers/permissions.h"
 #include "servers/server_repository.h"
@@ -30,7 +31,7 @@ constexpr const char* kBundlePaths[] = {
 };
 
 std::int64_t toId(const std::string& text) {
-    return static_cast<std::int64_t>(std::stoll(text));
+    return http::idFromString(text).value();
 }
 
 class ServerBundle : public ::testing::Test {
@@ -198,7 +199,7 @@ TEST_F(ServerBundle, AMemberLoadsEveryPartOfTheServerInTheShapesTheClientReads) 
     EXPECT_EQ(memberRow.at("nickname"), "Mia");
     EXPECT_EQ(memberRow.at("username"), "member");
     EXPECT_EQ(memberRow.at("status"), "online");
-    EXPECT_EQ(texts(memberRow.at("roleIds")), std::vector<std::string>{std::to_string(moderators)});
+    EXPECT_EQ(texts(memberRow.at("roleIds")), std::vector<std::string>{http::idToString(moderators)});
     EXPECT_EQ(memberRow.at("isOwner"), false);
     EXPECT_EQ(ownerRow.at("isOwner"), true);
     EXPECT_EQ(ownerRow.at("status"), "offline") << "not connected to the hub";
@@ -211,14 +212,16 @@ TEST_F(ServerBundle, AMemberLoadsEveryPartOfTheServerInTheShapesTheClientReads) 
     EXPECT_TRUE(ownerRow.at("joinedAt").is_string());
     EXPECT_TRUE(ownerRow.at("displayName").is_string());
 
-    EXPECT_EQ(get(member, base + "/read-states"),
-              json::parse(R"([{"channelId":")" + textChannel +
-                          R"(","unreadCount":0,"firstUnreadAt":null,"firstUnreadMessageId":null,)"
-                          R"("lastReadAt":"2026-05-01T10:00:00.000Z","lastReadMessageId":"42"}])"));
+    EXPECT_EQ(
+        get(member, base + "/read-states"),
+        json::parse(
+            R"([{"channelId":")" + textChannel +
+            R"(","unreadCount":0,"firstUnreadAt":null,"firstUnreadMessageId":null,)"
+            R"("lastReadAt":"2026-05-01T10:00:00.000Z","lastReadMessageId":"00000000-0000-0000-0000-00000000002a"}])"));
 
     const auto roles = get(member, base + "/roles").as_array();
     ASSERT_EQ(roles.size(), 2U);
-    EXPECT_EQ(roles[0], json::parse(R"({"id":")" + std::to_string(moderators) +
+    EXPECT_EQ(roles[0], json::parse(R"({"id":")" + http::idToString(moderators) +
                                     R"(","name":"Moderators","colorHex":"#FFAA00","position":1,)"
                                     R"("permissions":["KickMembers","ManageMessages"],)"
                                     R"("displaySeparately":true,"mentionable":true,"isSystemDefault":false,)"
@@ -230,7 +233,7 @@ TEST_F(ServerBundle, AMemberLoadsEveryPartOfTheServerInTheShapesTheClientReads) 
     EXPECT_EQ(roles[1].at("permissions").as_array().size(), servers::kDefaultEveryonePermissions.size());
 
     EXPECT_EQ(get(member, base + "/commands"),
-              json::parse(R"([{"id":")" + std::to_string(roll) +
+              json::parse(R"([{"id":")" + http::idToString(roll) +
                           R"(","name":"roll","description":"Rolls dice","botDisplayName":"dicebot",)"
                           R"("botAvatarUrl":null,"options":[{"name":"sides","required":true},)"
                           R"({"name":"count","required":false}]}])"));

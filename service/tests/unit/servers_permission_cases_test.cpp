@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "full_service_test_support.h"
+#include "http/json_util.h"
 #include "servers/channel_access.h"
 #include "servers/channel_repository.h"
 #include "servers/member_repository.h"
@@ -53,15 +54,15 @@ class PermissionCase {
         subject_ = isOwner ? owner_ : service.signUp("member");
         const auto created =
             service.callJson(verb::post, "/api/servers", owner_.accessToken, json::object{{"name", "Cases"}});
-        serverId_ = std::stoll(std::string(created.json().at("id").as_string()));
+        serverId_ = http::idFromString(std::string(created.json().at("id").as_string())).value();
         if (!isOwner)
             expectOk(service.repository<servers::ServerRepository>()->addMember(serverId_, userId()));
         buildRoles();
         buildSurfaces();
     }
 
-    [[nodiscard]] std::int64_t userId() const { return std::stoll(subject_.id); }
-    [[nodiscard]] std::string serverId() const { return std::to_string(serverId_); }
+    [[nodiscard]] std::int64_t userId() const { return http::idFromString(subject_.id).value(); }
+    [[nodiscard]] std::string serverId() const { return http::idToString(serverId_); }
     [[nodiscard]] std::int64_t channelId() const { return channelId_; }
     [[nodiscard]] const std::string& token() const { return subject_.accessToken; }
 
@@ -163,7 +164,7 @@ TEST(PermissionCases, EachCaseAnswersItsServerAndChannelListsExactly) {
         ASSERT_EQ(channels.status, 200U) << channels.body;
         const auto list = channels.json().as_array();
         const auto listed = std::ranges::find_if(list, [&](const json::value& channel) {
-            return channel.at("id") == json::value(std::to_string(built.channelId()));
+            return channel.at("id") == json::value(http::idToString(built.channelId()));
         });
         const bool visible = std::ranges::find(expectChannel, "Administrator") != expectChannel.end() ||
                              std::ranges::find(expectChannel, "ViewChannel") != expectChannel.end();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "full_service_test_support.h"
+#include "http/json_util.h"
 #include "hub_test_client.h"
 #include "servers/role_repository.h"
 #include "servers/server_repository.h"
@@ -19,7 +20,7 @@ using boost::beast::http::verb;
 namespace json = boost::json;
 
 std::int64_t toId(const std::string& text) {
-    return std::stoll(text);
+    return http::idFromString(text).value();
 }
 
 // A server with a ladder of roles, most senior first:
@@ -51,7 +52,7 @@ class RoleAdmin : public ::testing::Test {
             servers::RoleChanges changes;
             changes.permissions = permissions;
             EXPECT_TRUE(roles->update(role->id, changes));
-            roleIds_[name] = std::to_string(role->id);
+            roleIds_[name] = http::idToString(role->id);
         }
         const std::map<std::string, std::string> holders = {
             {"lead", "Leads"}, {"mod", "Mods"}, {"peer", "Mods"}, {"admin", "Admins"}, {"crew", "Crew"}};
