@@ -178,8 +178,16 @@ describe('roles tab', () => {
   it('creates a role and selects it; a refused create shows the service text', async () => {
     const created = aRole('new', 1, { name: 'new role' });
     const create = vi.spyOn(serverApi, 'createRole').mockResolvedValueOnce(created);
+    // The new role opens before the snapshot reload ends: what the user types then must land on it.
+    let finishReload: () => void = () => undefined;
+    reload.refreshServerStructure.mockImplementationOnce(
+      () => new Promise<void>((resolve) => (finishReload = resolve)),
+    );
     await setUp(ME, []);
     click(buttonNamed('Create role'));
+    await settle();
+    expect(nameField().value).toBe('new role');
+    finishReload();
     await settle();
     expect(nameField().value).toBe('new role');
     expect(toasts()).toEqual([['success', 'Role created']]);

@@ -32,9 +32,8 @@ export function RolesTab({ server }: { server: Server }) {
 
   const create = async () => {
     setCreating(true);
-    const role = await createRole(server.id);
+    await createRole(server.id, (role) => setSelectedId(role.id));
     setCreating(false);
-    if (role) setSelectedId(role.id);
   };
 
   const drop = async (from: number, slot: number) => {

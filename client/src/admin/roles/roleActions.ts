@@ -36,7 +36,12 @@ async function run<T>(
   return answer;
 }
 
-export function createRole(serverId: string): Promise<Role | null> {
+/** `onCreated` runs as soon as the role exists, before the snapshot reload, so the editor can open it
+ * while the reload is still on its way. */
+export function createRole(
+  serverId: string,
+  onCreated: (role: Role) => void,
+): Promise<Role | null> {
   return run(
     serverId,
     () => serverApi.createRole(serverId),
@@ -44,6 +49,7 @@ export function createRole(serverId: string): Promise<Role | null> {
     'serverSettings.roleCreateFailed',
     (role) => {
       replaceRoles(serverId, (roles) => [...roles.filter((entry) => entry.id !== role.id), role]);
+      onCreated(role);
     },
   );
 }
