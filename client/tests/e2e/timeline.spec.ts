@@ -151,9 +151,14 @@ test('scrolling to the top loads older pages and the message in view stays put',
   release();
   await older;
   await expect(row(page, posted[79]?.id ?? '')).toHaveCount(1);
-  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
-  const after = await row(page, inView.id).boundingBox();
-  expect(before && after && Math.abs(after.y - before.y)).toBeLessThan(2);
+  // Rows just added are placed at an estimated height until measured; on a busy machine the
+  // measurements may take a few frames to come in, after which the reader's row must be back in place.
+  await expect
+    .poll(async () => {
+      const after = await row(page, inView.id).boundingBox();
+      return before && after ? Math.abs(after.y - before.y) : Infinity;
+    })
+    .toBeLessThan(2);
 
   // Further up until nothing older is left: the start of the channel shows above the first message.
   await expect(async () => {
