@@ -134,6 +134,14 @@ class MessageRepository {
     // slow mode).
     virtual std::expected<std::optional<std::string>, db::DbError> lastPostedAt(std::int64_t channelId,
                                                                                 std::int64_t authorId) = 0;
+    // Of `userIds`, the members of the server who take mention notifications there.
+    virtual std::expected<std::vector<std::int64_t>, db::DbError> mentionableMembers(
+        std::int64_t serverId, const std::vector<std::int64_t>& userIds) = 0;
+    // The members, taking mention notifications, of those of `roleIds` that are mentionable roles of
+    // the server (the built-in role every member has is never one).
+    virtual std::expected<std::vector<std::int64_t>, db::DbError> mentionedRoleMembers(
+        std::int64_t serverId, const std::vector<std::int64_t>& roleIds) = 0;
+    virtual std::expected<std::string, db::DbError> serverName(std::int64_t serverId) = 0;
     // A command of a bot that is still a member of the command's server.
     virtual std::expected<std::optional<CommandDefinition>, db::DbError> findCommand(
         std::int64_t commandId) = 0;

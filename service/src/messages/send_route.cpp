@@ -4,6 +4,7 @@
 #include "http/json_util.h"
 #include "messages/attachment_input.h"
 #include "messages/error_codes.h"
+#include "messages/mention_notifier.h"
 #include "messages/message_announcer.h"
 #include "messages/message_content.h"
 #include "messages/message_json.h"
@@ -47,10 +48,11 @@ ApiError slowmodeLimited(std::int64_t retryAfterSeconds) {
 
 class SendRoute {
   public:
-    explicit SendRoute(const MessageDomain& domain)
+    SendRoute(const MessageDomain& domain, const app::ServiceRegistry& services)
         : messages_(domain.messages),
           gate_(domain.access),
           announcer_(domain.access, domain.hub),
+          notifier_(domain.messages, domain.access, domain.hub, services),
           uploads_(domain.uploads) {}
 
     HandlerResult send(Request& request) const {
@@ -78,6 +80,7 @@ class SendRoute {
         if (!created) return std::unexpected(storageFailed(created.error()));
         auto message = messageJson(*created, uploads_.get());
         announcer_.announce(channelId, "NewMessage", message);
+        notifier_.notify(*access, *created);
         return Response::json(message, verb::status::created);
     }
 
@@ -95,11 +98,11 @@ class SendRoute {
         return id;
     }
 
-    // Members who moderate the channel are not slowed down.
+    // Members who moderate the channel, or may change its slow mode, are not slowed down.
     std::expected<void, ApiError> checkSlowmode(const servers::ChannelAccess& access, std::int64_t callerId,
                                                 std::chrono::system_clock::time_point now) const {
         const auto slowmode = access.channel.slowmodeSeconds;
-        if (slowmode <= 0 || access.may("ManageMessages") || access.may("ManageChannels")) return {};
+        if (slowmode <= 0 || access.may("ManageMessages") || access.may("EditChannels")) return {};
         auto last = messages_->lastPostedAt(access.channel.id, callerId);
         if (!last) return std::unexpected(storageFailed(last.error()));
         if (!*last) return {};
@@ -115,13 +118,14 @@ class SendRoute {
     std::shared_ptr<MessageRepository> messages_;
     ChannelGate gate_;
     MessageAnnouncer announcer_;
+    MentionNotifier notifier_;
     std::shared_ptr<storage::UploadService> uploads_;
 };
 
 }  // namespace
 
 void registerSendRoute(app::AppContext& context, const MessageDomain& domain) {
-    auto route = std::make_shared<SendRoute>(domain);
+    auto route = std::make_shared<SendRoute>(domain, context.services);
     context.router.add(verb::verb::post, "/api/channels/:channelId/messages",
                        [route](Request& r) { return route->send(r); });
 }

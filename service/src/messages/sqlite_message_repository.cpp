@@ -244,6 +244,36 @@ class SqliteMessageRepository final : public MessageRepository {
         return rows->columnText(0);
     }
 
+    std::expected<std::vector<std::int64_t>, db::DbError> mentionableMembers(
+        std::int64_t serverId, const std::vector<std::int64_t>& userIds) override {
+        return idsWhere(
+            "SELECT user_id FROM server_members WHERE server_id = ?1 AND mentions_enabled = 1"
+            " AND user_id IN (SELECT value FROM json_each(?2))",
+            serverId, userIds);
+    }
+
+    std::expected<std::vector<std::int64_t>, db::DbError> mentionedRoleMembers(
+        std::int64_t serverId, const std::vector<std::int64_t>& roleIds) override {
+        return idsWhere(
+            "SELECT DISTINCT mr.user_id FROM member_roles mr"
+            " JOIN roles r ON r.id = mr.role_id AND r.server_id = mr.server_id"
+            " JOIN server_members sm ON sm.server_id = mr.server_id AND sm.user_id = mr.user_id"
+            " WHERE mr.server_id = ?1 AND r.mentionable = 1 AND r.is_system_default = 0"
+            " AND sm.mentions_enabled = 1 AND mr.role_id IN (SELECT value FROM json_each(?2))",
+            serverId, roleIds);
+    }
+
+    std::expected<std::string, db::DbError> serverName(std::int64_t serverId) override {
+        auto lease = database_.lease();
+        auto rows = lease->prepare("SELECT name FROM servers WHERE id = ?1");
+        if (!rows) return std::unexpected(rows.error());
+        rows->bind(1, serverId);
+        auto step = rows->step();
+        if (!step) return std::unexpected(step.error());
+        if (!*step) return std::unexpected(db::DbError{0, "no such server"});
+        return rows->columnText(0);
+    }
+
     std::expected<std::optional<CommandDefinition>, db::DbError> findCommand(
         std::int64_t commandId) override {
         auto lease = database_.lease();
@@ -332,6 +362,20 @@ class SqliteMessageRepository final : public MessageRepository {
     }
 
   private:
+    // `sql` reads a server id (?1) and a list of ids (?2) and answers one id column.
+    std::expected<std::vector<std::int64_t>, db::DbError> idsWhere(std::string_view sql,
+                                                                   std::int64_t serverId,
+                                                                   const std::vector<std::int64_t>& ids) {
+        if (ids.empty()) return std::vector<std::int64_t>{};
+        boost::json::array list;
+        for (const auto id : ids) list.emplace_back(id);
+        auto lease = database_.lease();
+        auto rows = lease->prepare(sql);
+        if (!rows) return std::unexpected(rows.error());
+        rows->bind(1, serverId).bind(2, boost::json::serialize(list));
+        return rows->collect([](const db::Statement& row) { return row.columnInt64(0); });
+    }
+
     static std::expected<std::optional<MessageRow>, db::DbError> findOn(db::Connection& connection,
                                                                         std::int64_t channelId,
                                                                         std::int64_t messageId) {
