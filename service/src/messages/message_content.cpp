@@ -19,12 +19,17 @@ http::ApiError contentError(std::string_view code, std::string message) {
 }  // namespace
 
 std::expected<std::string, http::ApiError> readContent(const boost::json::object& body, bool mayBeEmpty) {
-    auto content = mayBeEmpty ? http::optionalString(body, "content")
-                              : http::requireString(body, "content").transform([](std::string text) {
-                                    return std::optional<std::string>(std::move(text));
-                                });
-    if (!content) return std::unexpected(content.error());
-    std::string trimmed(http::trimWhitespace(content->value_or(std::string())));
+    std::string text;
+    if (mayBeEmpty) {
+        auto content = http::optionalString(body, "content");
+        if (!content) return std::unexpected(content.error());
+        text = content->value_or(std::string());
+    } else {
+        auto content = http::requireString(body, "content");
+        if (!content) return std::unexpected(content.error());
+        text = std::move(*content);
+    }
+    std::string trimmed(http::trimWhitespace(text));
     if (trimmed.empty() && !mayBeEmpty)
         return std::unexpected(contentError(error_code::kContentRequired, "A message needs some text."));
     const auto length = http::utf16Length(trimmed);

@@ -22,10 +22,19 @@ constexpr std::string_view kSelectMessages =
     " LEFT JOIN users qu ON qu.id = q.author_id ";
 
 MessageRow readMessage(const db::Statement& row) {
-    MessageRow message{row.columnInt64(0),        row.columnInt64(1), row.columnInt64(2),
-                       row.columnText(3),         row.columnText(4),  row.columnOptionalText(5),
-                       row.columnText(6),         row.columnText(7),  row.columnOptionalText(8),
-                       row.columnOptionalText(9), row.columnBool(10), std::nullopt};
+    MessageRow message{row.columnInt64(0),
+                       row.columnInt64(1),
+                       row.columnInt64(2),
+                       row.columnText(3),
+                       row.columnText(4),
+                       row.columnOptionalText(5),
+                       row.columnText(6),
+                       row.columnText(7),
+                       row.columnOptionalText(8),
+                       row.columnOptionalText(9),
+                       row.columnBool(10),
+                       std::nullopt,
+                       {}};
     if (!row.columnIsNull(11)) {
         message.replyTo = ReplyRow{row.columnInt64(11),        row.columnInt64(12), row.columnText(13),
                                    row.columnOptionalText(14), row.columnText(15),  row.columnBool(16)};

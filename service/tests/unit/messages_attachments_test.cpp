@@ -84,7 +84,8 @@ TEST_F(AttachmentFlow, UploadedFilesTravelWithTheMessageAndReadBackThroughSigned
     const auto page =
         service_.call(verb::get, "/api/channels/" + channelId_ + "/messages", owner_.accessToken);
     ASSERT_EQ(page.status, 200U) << page.body;
-    const auto& message = page.json().at("messages").as_array().back();
+    const auto body = page.json();
+    const auto& message = body.at("messages").as_array().back();
     const auto& files = message.at("attachments").as_array();
     ASSERT_EQ(files.size(), 2U);
     EXPECT_EQ(files[0].at("fileName"), "Cat.png");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -103,8 +104,8 @@ class CommandRoute : public MessagesFixture {
     CommandRoute() {
         const auto seeded = seed::seedBots(service_.server().app().context(), toRowId(serverId_));
         EXPECT_TRUE(seeded) << seeded.error();
-        for (const auto& command : get(member_, "/api/servers/" + serverId_ + "/commands").as_array())
-            commands_.push_back(command.as_object());
+        const auto listed = get(member_, "/api/servers/" + serverId_ + "/commands");
+        for (const auto& command : listed.as_array()) commands_.push_back(command.as_object());
     }
 
     std::string commandId(const std::string& bot, const std::string& name) {
@@ -160,8 +161,8 @@ TEST(DemoBots, TheDemoServerListsBothBotsCommandsAndTheBotsCannotSignIn) {
     const auto serverId = std::string(servers.at(0).at("id").as_string());
 
     std::vector<std::string> listed;
-    for (const auto& command :
-         service.call(verb::get, "/api/servers/" + serverId + "/commands", token).json().as_array())
+    const auto commands = service.call(verb::get, "/api/servers/" + serverId + "/commands", token).json();
+    for (const auto& command : commands.as_array())
         listed.push_back(std::string(command.at("botDisplayName").as_string()) + " /" +
                          std::string(command.at("name").as_string()));
     std::ranges::sort(listed);

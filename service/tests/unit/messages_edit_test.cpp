@@ -73,7 +73,8 @@ TEST_F(EditAndDelete, OnlyTheAuthorEditsAndTheAuthorOrAModeratorDeletes) {
             call(verb::patch, who, path(id), json::object{{"content", "changed <@" + owner_.id + ">"}});
         if (c.mayEdit) {
             ASSERT_EQ(edited.status, 200U) << edited.body;
-            EXPECT_EQ(edited.json().at("content"), "changed <@" + owner_.id + ">") << "tokens kept as sent";
+            EXPECT_EQ(edited.json().at("content"), json::value("changed <@" + owner_.id + ">"))
+                << "tokens kept as sent";
             EXPECT_FALSE(edited.json().at("editedAt").is_null());
             EXPECT_EQ(targetsOf("MessageUpdated"), everyone()) << "each viewer once";
         } else {

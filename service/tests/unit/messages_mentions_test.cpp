@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,8 @@ class MentionNotifications : public ::testing::Test {
         const auto answer = service_.call(verb::get, "/api/notifications", people_[name].accessToken);
         EXPECT_EQ(answer.status, 200U) << answer.body;
         std::vector<std::string> types;
-        for (const auto& item : answer.json().at("notifications").as_array())
+        const auto body = answer.json();
+        for (const auto& item : body.at("notifications").as_array())
             types.emplace_back(item.at("type").as_string());
         return types;
     }
@@ -106,7 +108,7 @@ TEST_F(MentionNotifications, MentionsAndRepliesNotifyThoseWhoMaySeeThem) {
         service_.callJson(verb::post, "/api/channels/" + channelId_ + "/messages", author_.accessToken,
                           json::object{{"content", content}, {"replyToMessageId", question.json().at("id")}});
     ASSERT_EQ(sent.status, 201U) << sent.body;
-    EXPECT_EQ(sent.json().at("content"), content) << "tokens are kept as sent";
+    EXPECT_EQ(sent.json().at("content"), json::value(content)) << "tokens are kept as sent";
 
     EXPECT_EQ(typesFor("tagged"), std::vector<std::string>{"user_tagged"});
     EXPECT_EQ(typesFor("crew"), std::vector<std::string>{"role_tagged"});
@@ -119,8 +121,9 @@ TEST_F(MentionNotifications, MentionsAndRepliesNotifyThoseWhoMaySeeThem) {
         const auto event = tagged->nextRecord();
         ASSERT_TRUE(event.has_value());
         heard.emplace_back(event->at("target").as_string());
-        if (heard.back() == "NotificationCountsUpdated")
+        if (heard.back() == "NotificationCountsUpdated") {
             EXPECT_EQ(event->at("arguments").as_array()[0].at("unreadCount"), 1);
+        }
     }
     EXPECT_EQ(heard,
               (std::vector<std::string>{"NewMessage", "NotificationCreated", "NotificationCountsUpdated"}));
