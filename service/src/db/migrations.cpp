@@ -300,6 +300,22 @@ constexpr Migration kMigrations[] = {
      " reply_to_message_id INTEGER REFERENCES messages(id) ON DELETE SET NULL"
      ") STRICT;"
      "CREATE INDEX messages_by_channel ON messages (channel_id, id);"},
+    {9, "message_attachments",
+     // One row per file of a message, in the order sent. Type and size are the stored object's, not the
+     // sender's word. A key names one object, so it can belong to one message only.
+     "CREATE TABLE message_attachments ("
+     " id INTEGER PRIMARY KEY,"
+     " message_id INTEGER NOT NULL REFERENCES messages(id) ON DELETE CASCADE,"
+     " position INTEGER NOT NULL,"
+     " object_key TEXT NOT NULL UNIQUE,"
+     " file_name TEXT NOT NULL,"
+     " content_type TEXT NOT NULL,"
+     " size_bytes INTEGER NOT NULL CHECK (size_bytes >= 0),"
+     " is_image INTEGER NOT NULL DEFAULT 0 CHECK (is_image IN (0, 1)),"
+     " UNIQUE (message_id, position)"
+     ") STRICT;"
+     // Slow mode asks for a member's latest message in a channel.
+     "CREATE INDEX messages_by_author_in_channel ON messages (channel_id, author_id, id);"},
 };
 
 std::expected<int, DbError> currentVersion(Connection& connection) {

@@ -19,10 +19,10 @@ constexpr std::int64_t kMaxPageSize = 100;
 constexpr std::int64_t kDefaultContextSide = 25;
 constexpr std::int64_t kMaxContextSide = 100;
 
-boost::json::array messagesArray(const std::vector<MessageRow>& rows) {
+boost::json::array messagesArray(const std::vector<MessageRow>& rows, const storage::UploadService* uploads) {
     boost::json::array answer;
     answer.reserve(rows.size());
-    for (const auto& row : rows) answer.emplace_back(messageJson(row));
+    for (const auto& row : rows) answer.emplace_back(messageJson(row, uploads));
     return answer;
 }
 
@@ -37,7 +37,8 @@ std::expected<std::optional<std::int64_t>, ApiError> beforeQuery(const Request& 
 
 class HistoryRoutes {
   public:
-    explicit HistoryRoutes(const MessageDomain& domain) : messages_(domain.messages), gate_(domain.access) {}
+    explicit HistoryRoutes(const MessageDomain& domain)
+        : messages_(domain.messages), gate_(domain.access), uploads_(domain.uploads) {}
 
     HandlerResult page(Request& request) const {
         auto access = gate_.openFor(request, "ReadMessageHistory");
@@ -54,8 +55,9 @@ class HistoryRoutes {
         if (hasMore) rows->erase(rows->begin());
         boost::json::value oldestId = nullptr;
         if (!rows->empty()) oldestId = boost::json::value(http::idToString(rows->front().id));
-        return Response::json(boost::json::object{
-            {"messages", messagesArray(*rows)}, {"hasMore", hasMore}, {"oldestId", oldestId}});
+        return Response::json(boost::json::object{{"messages", messagesArray(*rows, uploads_.get())},
+                                                  {"hasMore", hasMore},
+                                                  {"oldestId", oldestId}});
     }
 
     HandlerResult context(Request& request) const {
@@ -82,7 +84,7 @@ class HistoryRoutes {
         older->push_back(std::move(**target));
         older->insert(older->end(), std::make_move_iterator(newer->begin()),
                       std::make_move_iterator(newer->end()));
-        return Response::json(boost::json::object{{"messages", messagesArray(*older)},
+        return Response::json(boost::json::object{{"messages", messagesArray(*older, uploads_.get())},
                                                   {"hasOlder", hasOlder},
                                                   {"messageId", http::idToString(*messageId)}});
     }
@@ -90,6 +92,7 @@ class HistoryRoutes {
   private:
     std::shared_ptr<MessageRepository> messages_;
     ChannelGate gate_;
+    std::shared_ptr<storage::UploadService> uploads_;
 };
 
 }  // namespace

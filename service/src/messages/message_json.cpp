@@ -19,9 +19,27 @@ boost::json::value replyJson(const std::optional<ReplyRow>& reply) {
     };
 }
 
+boost::json::array attachmentsJson(const std::vector<AttachmentRow>& attachments,
+                                   const storage::UploadService* uploads) {
+    boost::json::array answer;
+    answer.reserve(attachments.size());
+    for (const auto& attachment : attachments) {
+        answer.emplace_back(boost::json::object{
+            {"id", http::idToString(attachment.id)},
+            {"fileName", attachment.fileName},
+            {"contentType", attachment.contentType},
+            {"sizeBytes", attachment.sizeBytes},
+            {"url",
+             uploads ? uploads->accessUrl(attachment.objectKey, kAttachmentUrlLifetime) : std::string()},
+            {"isImage", attachment.isImage},
+        });
+    }
+    return answer;
+}
+
 }  // namespace
 
-boost::json::object messageJson(const MessageRow& message) {
+boost::json::object messageJson(const MessageRow& message, const storage::UploadService* uploads) {
     return {
         {"id", http::idToString(message.id)},
         {"channelId", http::idToString(message.channelId)},
@@ -36,7 +54,7 @@ boost::json::object messageJson(const MessageRow& message) {
         {"isDeleted", message.deleted},
         {"replyTo", replyJson(message.replyTo)},
         {"forwardedFrom", nullptr},
-        {"attachments", boost::json::array{}},
+        {"attachments", attachmentsJson(message.attachments, uploads)},
         {"reactions", boost::json::array{}},
         {"poll", nullptr},
         {"linkPreview", nullptr},

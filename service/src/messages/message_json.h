@@ -1,16 +1,22 @@
 #pragma once
 
 #include <boost/json/object.hpp>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
 #include "messages/message_repository.h"
+#include "storage/upload_service.h"
 
 namespace parlune::service::messages {
 
-// The Message the client reads. Attachments, reactions, polls, link previews and forwarding are not
-// stored yet, so they answer empty.
-boost::json::object messageJson(const MessageRow& message);
+// How long the attachment URLs inside a Message stay readable: long enough for a session of reading,
+// short enough that a copied link does not outlive it.
+inline constexpr std::chrono::hours kAttachmentUrlLifetime{1};
+
+// The Message the client reads, each attachment with a freshly signed URL (empty without a storage
+// service). Reactions, polls, link previews and forwarding are not stored yet, so they answer empty.
+boost::json::object messageJson(const MessageRow& message, const storage::UploadService* uploads);
 
 // The ChannelReadState the client reads.
 boost::json::object readStateJson(std::int64_t channelId, const std::optional<ReadMarkerRow>& marker,

@@ -24,6 +24,17 @@ struct ReplyRow {
     bool deleted = false;
 };
 
+// One file of a message. The object key stays inside the service: clients get signed URLs.
+struct AttachmentRow {
+    std::int64_t id = 0;
+    std::int64_t messageId = 0;
+    std::string objectKey;
+    std::string fileName;
+    std::string contentType;
+    std::int64_t sizeBytes = 0;
+    bool isImage = false;
+};
+
 struct MessageRow {
     std::int64_t id = 0;
     std::int64_t channelId = 0;
@@ -37,6 +48,15 @@ struct MessageRow {
     std::optional<std::string> pinnedAt;
     bool deleted = false;
     std::optional<ReplyRow> replyTo;
+    std::vector<AttachmentRow> attachments;  // in the order sent
+};
+
+struct NewAttachment {
+    std::string objectKey;
+    std::string fileName;
+    std::string contentType;
+    std::int64_t sizeBytes = 0;
+    bool isImage = false;
 };
 
 struct NewMessage {
@@ -45,6 +65,22 @@ struct NewMessage {
     std::string content;
     std::optional<std::int64_t> replyToMessageId;
     std::string createdAt;
+    std::vector<NewAttachment> attachments;
+};
+
+// A bot's slash command with its options in declared order.
+struct CommandOption {
+    std::string name;
+    bool required = false;
+};
+
+struct CommandDefinition {
+    std::int64_t id = 0;
+    std::int64_t serverId = 0;
+    std::int64_t botUserId = 0;
+    std::string botUsername;
+    std::string name;
+    std::vector<CommandOption> options;
 };
 
 // One member's unread messages in one channel: others' messages after the read marker, or after the
@@ -78,7 +114,37 @@ class MessageRepository {
     // A message of the channel that is not deleted.
     virtual std::expected<std::optional<MessageRow>, db::DbError> find(std::int64_t channelId,
                                                                        std::int64_t messageId) = 0;
+    // The message and its attachments in one transaction: either all are stored or nothing is. A key
+    // some message holds already fails as a unique violation.
     virtual std::expected<MessageRow, db::DbError> create(const NewMessage& message) = 0;
+    // Which of `objectKeys` some message (deleted or not) holds already.
+    virtual std::expected<std::vector<std::string>, db::DbError> attachedKeys(
+        const std::vector<std::string>& objectKeys) = 0;
+    // An attachment of a message of the channel that is not deleted.
+    virtual std::expected<std::optional<AttachmentRow>, db::DbError> findAttachment(
+        std::int64_t channelId, std::int64_t messageId, std::int64_t attachmentId) = 0;
+    // New content and edit time of a message that is not deleted; answers it as stored afterwards.
+    virtual std::expected<std::optional<MessageRow>, db::DbError> edit(std::int64_t channelId,
+                                                                       std::int64_t messageId,
+                                                                       const std::string& content,
+                                                                       const std::string& editedAt) = 0;
+    // Marks the message deleted; false when there was no live message to delete.
+    virtual std::expected<bool, db::DbError> markDeleted(std::int64_t channelId, std::int64_t messageId) = 0;
+    // When `authorId` last wrote in the channel, deleted messages included (deleting does not reset
+    // slow mode).
+    virtual std::expected<std::optional<std::string>, db::DbError> lastPostedAt(std::int64_t channelId,
+                                                                                std::int64_t authorId) = 0;
+    // Of `userIds`, the members of the server who take mention notifications there.
+    virtual std::expected<std::vector<std::int64_t>, db::DbError> mentionableMembers(
+        std::int64_t serverId, const std::vector<std::int64_t>& userIds) = 0;
+    // The members, taking mention notifications, of those of `roleIds` that are mentionable roles of
+    // the server (the built-in role every member has is never one).
+    virtual std::expected<std::vector<std::int64_t>, db::DbError> mentionedRoleMembers(
+        std::int64_t serverId, const std::vector<std::int64_t>& roleIds) = 0;
+    virtual std::expected<std::string, db::DbError> serverName(std::int64_t serverId) = 0;
+    // A command of a bot that is still a member of the command's server.
+    virtual std::expected<std::optional<CommandDefinition>, db::DbError> findCommand(
+        std::int64_t commandId) = 0;
 
     // Only channels with unread messages are listed.
     virtual std::expected<std::vector<UnreadRow>, db::DbError> unreadInServer(std::int64_t serverId,

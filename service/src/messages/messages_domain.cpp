@@ -13,12 +13,16 @@ void registerRoutes(app::AppContext& context) {
         .permissions = context.services.find<servers::PermissionEvaluator>(),
         .channels = context.services.find<servers::ChannelRepository>(),
         .hub = context.services.find<hub::HubService>(),
+        .uploads = context.services.find<storage::UploadService>(),
     };
     if (!domain.access || !domain.permissions || !domain.channels)
         throw std::logic_error("the messages domain registers after the servers domain");
     context.services.provide(domain.messages);
     registerHistoryRoutes(context, domain);
     registerSendRoute(context, domain);
+    registerAttachmentRoutes(context, domain);
+    registerEditRoutes(context, domain);
+    registerCommandRoute(context, domain);
     registerReadStateRoutes(context, domain);
 }
 

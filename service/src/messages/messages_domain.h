@@ -4,9 +4,9 @@
 
 namespace parlune::service::messages {
 
-// Channel messages: history and context pages, sending (announced on the hub as NewMessage), and each
-// member's read state per channel and per server. Registers after the servers domain, whose channel
-// access it asks.
+// Channel messages: history and context pages, sending with files, editing and deleting (announced on
+// the hub), bots' slash commands, and each member's read state per channel and per server. Registers after
+// the servers domain, whose channel access it asks.
 void registerRoutes(app::AppContext& context);
 
 }  // namespace parlune::service::messages

@@ -1,10 +1,13 @@
-#include <boost/json/array.hpp>
+#include <algorithm>
 #include <chrono>
-#include <iostream>
+#include <cmath>
 
 #include "http/json_util.h"
-#include "http/text.h"
+#include "messages/attachment_input.h"
 #include "messages/error_codes.h"
+#include "messages/mention_notifier.h"
+#include "messages/message_announcer.h"
+#include "messages/message_content.h"
 #include "messages/message_json.h"
 #include "messages/message_routes.h"
 
@@ -17,43 +20,17 @@ using http::HandlerResult;
 using http::Request;
 using http::Response;
 
-// Counted as the client counts characters (UTF-16 code units).
-constexpr std::size_t kMaxContentLength = 4000;
-
-ApiError contentError(std::string_view code, std::string message) {
-    return {verb::status::bad_request, std::string(code), std::move(message), {{"field", "content"}}};
-}
-
-// The trimmed text of a new message: required, at most kMaxContentLength characters.
-std::expected<std::string, ApiError> readContent(const boost::json::object& body) {
-    auto content = http::requireString(body, "content");
-    if (!content) return std::unexpected(content.error());
-    std::string trimmed(http::trimWhitespace(*content));
-    if (trimmed.empty())
-        return std::unexpected(contentError(error_code::kContentRequired, "A message needs some text."));
-    const auto length = http::utf16Length(trimmed);
-    if (!length)
-        return std::unexpected(contentError(error_code::kContentInvalid, "The message is not valid text."));
-    if (*length > kMaxContentLength) {
-        auto error = contentError(error_code::kContentInvalid, "A message is at most 4000 characters.");
-        error.metadata["maxLength"] = kMaxContentLength;
-        return std::unexpected(std::move(error));
-    }
-    return trimmed;
-}
-
-// Files and polls come with their own storage; until then a message carrying either is refused rather
-// than sent without it.
-std::expected<void, ApiError> refuseExtras(const boost::json::object& body) {
-    if (const auto* attachments = body.if_contains("attachments"); attachments && !attachments->is_null()) {
-        if (!attachments->is_array())
-            return std::unexpected(ApiError::validation("attachments", "attachments must be a list."));
-        if (!attachments->get_array().empty())
-            return std::unexpected(ApiError::validation("attachments", "Attachments cannot be sent yet."));
-    }
+// Polls come with their own storage; until then a message carrying one is refused rather than sent
+// without it.
+std::expected<void, ApiError> refusePoll(const boost::json::object& body) {
     if (const auto* poll = body.if_contains("poll"); poll && !poll->is_null())
         return std::unexpected(ApiError::validation("poll", "Polls cannot be sent yet."));
     return {};
+}
+
+bool hasAttachments(const boost::json::object& body) {
+    const auto* list = body.if_contains("attachments");
+    return list && list->is_array() && !list->get_array().empty();
 }
 
 ApiError replyTargetNotFound() {
@@ -63,28 +40,48 @@ ApiError replyTargetNotFound() {
             {{"field", "replyToMessageId"}}};
 }
 
+ApiError slowmodeLimited(std::int64_t retryAfterSeconds) {
+    return {verb::status::too_many_requests,
+            std::string(error_code::kSlowmodeRateLimited),
+            "Slow mode is on in this channel.",
+            {{"retryAfterSeconds", retryAfterSeconds}}};
+}
+
 class SendRoute {
   public:
-    explicit SendRoute(const MessageDomain& domain)
-        : messages_(domain.messages), access_(domain.access), gate_(domain.access), hub_(domain.hub) {}
+    SendRoute(const MessageDomain& domain, const app::ServiceRegistry& services)
+        : messages_(domain.messages),
+          gate_(domain.access),
+          announcer_(domain.access, domain.hub),
+          notifier_(domain.messages, domain.access, domain.hub, services),
+          uploads_(domain.uploads) {}
 
     HandlerResult send(Request& request) const {
         auto access = gate_.openFor(request, "SendMessages");
         if (!access) return std::unexpected(access.error());
         auto body = request.jsonObject();
         if (!body) return std::unexpected(body.error());
-        if (auto ok = refuseExtras(*body); !ok) return std::unexpected(ok.error());
-        auto content = readContent(*body);
+        if (auto ok = refusePoll(*body); !ok) return std::unexpected(ok.error());
+        auto content = readContent(*body, hasAttachments(*body));
         if (!content) return std::unexpected(content.error());
         const auto channelId = access->channel.id;
+        const auto callerId = request.callerId();
         auto replyTo = replyTarget(*body, channelId);
         if (!replyTo) return std::unexpected(replyTo.error());
+        auto attachments =
+            resolveAttachments(*body, attachmentKeyPrefix(channelId, callerId), uploads_.get(), *messages_);
+        if (!attachments) return std::unexpected(attachments.error());
 
-        auto created = messages_->create({channelId, request.callerId(), std::move(*content), *replyTo,
-                                          http::formatIsoTime(std::chrono::system_clock::now())});
+        const auto now = std::chrono::system_clock::now();
+        if (auto ok = checkSlowmode(*access, callerId, now); !ok) return std::unexpected(ok.error());
+        auto created = messages_->create({channelId, callerId, std::move(*content), *replyTo,
+                                          http::formatIsoTime(now), std::move(*attachments)});
+        // Two sends racing with the same file: the key is unique, so the second one loses here.
+        if (!created && created.error().isUniqueViolation()) return std::unexpected(attachmentDuplicate(0));
         if (!created) return std::unexpected(storageFailed(created.error()));
-        auto message = messageJson(*created);
-        announce(channelId, message);
+        auto message = messageJson(*created, uploads_.get());
+        announcer_.announce(channelId, "NewMessage", message);
+        notifier_.notify(*access, *created);
         return Response::json(message, verb::status::created);
     }
 
@@ -102,31 +99,34 @@ class SendRoute {
         return id;
     }
 
-    // To every device of everyone who may see the channel, once each, whether or not they have it open:
-    // clients count unread messages from this. The channel's group would reach some devices twice.
-    void announce(std::int64_t channelId, const boost::json::object& message) const {
-        if (!hub_) return;
-        auto viewers = access_->viewers(channelId);
-        if (!viewers) {
-            // The message is stored; readers still get it with the next page they load.
-            std::cerr << "[messages] NewMessage not announced: " << viewers.error().message << '\n';
-            return;
-        }
-        const boost::json::array arguments{message};
-        for (const auto userId : *viewers)
-            hub_->publisher().publishToUser(http::idToString(userId), "NewMessage", arguments);
+    // Members who moderate the channel, or may change its slow mode, are not slowed down.
+    std::expected<void, ApiError> checkSlowmode(const servers::ChannelAccess& access, std::int64_t callerId,
+                                                std::chrono::system_clock::time_point now) const {
+        const auto slowmode = access.channel.slowmodeSeconds;
+        if (slowmode <= 0 || access.may("ManageMessages") || access.may("EditChannels")) return {};
+        auto last = messages_->lastPostedAt(access.channel.id, callerId);
+        if (!last) return std::unexpected(storageFailed(last.error()));
+        if (!*last) return {};
+        const auto lastAt = http::parseIsoTime(**last);
+        if (!lastAt) return {};
+        const auto wait =
+            std::chrono::duration<double>(std::chrono::seconds(slowmode) - (now - *lastAt)).count();
+        if (wait <= 0) return {};
+        return std::unexpected(
+            slowmodeLimited(std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(wait)))));
     }
 
     std::shared_ptr<MessageRepository> messages_;
-    std::shared_ptr<servers::ChannelAccessResolver> access_;
     ChannelGate gate_;
-    std::shared_ptr<hub::HubService> hub_;
+    MessageAnnouncer announcer_;
+    MentionNotifier notifier_;
+    std::shared_ptr<storage::UploadService> uploads_;
 };
 
 }  // namespace
 
 void registerSendRoute(app::AppContext& context, const MessageDomain& domain) {
-    auto route = std::make_shared<SendRoute>(domain);
+    auto route = std::make_shared<SendRoute>(domain, context.services);
     context.router.add(verb::verb::post, "/api/channels/:channelId/messages",
                        [route](Request& r) { return route->send(r); });
 }

@@ -8,6 +8,7 @@
 #include "auth/accounts.h"
 #include "http/json_util.h"
 #include "invites/invite_repository.h"
+#include "seed/bot_seed.h"
 #include "seed/history_seed.h"
 #include "seed/roles_seed.h"
 #include "seed/social_seed.h"
@@ -120,6 +121,7 @@ std::expected<std::vector<DemoAccount>, std::string> seedDemo(app::AppContext& c
     if (auto ok = seedDemoRoles(context, server->id, userIds[1], userIds[2]); !ok)
         return std::unexpected(ok.error());
     if (auto ok = seedHistory(context, server->id, userIds); !ok) return std::unexpected(ok.error());
+    if (auto ok = seedBots(context, server->id); !ok) return std::unexpected(ok.error());
     if (auto ok = seedSocial(context, userIds); !ok) return std::unexpected(ok.error());
     return demoAccounts();
 }

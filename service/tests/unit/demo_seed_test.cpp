@@ -35,7 +35,7 @@ TEST(DemoSeed, FillsAnEmptyStoreOnceWithAccountsThatShareAServer) {
         tokens[account.username] = token;
         const auto servers = service.call(verb::get, "/api/servers", token).json().as_array();
         ASSERT_EQ(servers.size(), 1U) << account.username << " belongs to one server, seeded once";
-        EXPECT_EQ(servers[0].at("memberCount").as_int64(), 3);
+        EXPECT_EQ(servers[0].at("memberCount").as_int64(), 5) << "three people and two bots";
         serverIds.emplace_back(servers[0].at("id").as_string());
     }
     EXPECT_EQ(serverIds.front(), serverIds.back());

@@ -459,7 +459,7 @@ TEST_F(Invites, TheDemoServerHasOnePermanentInviteWithAKnownCode) {
     const auto joined = join(*code, signUp("visitor"));
     ASSERT_EQ(joined.status, 200U) << joined.body;
     EXPECT_EQ(joined.json().at("name").as_string(), "Parlune Lounge");
-    EXPECT_EQ(joined.json().at("memberCount").as_int64(), 4);
+    EXPECT_EQ(joined.json().at("memberCount").as_int64(), 6) << "three people, two bots and the visitor";
 }
 
 }  // namespace
