@@ -25,7 +25,7 @@ async function openDemoGeneral(page: Page, request: APIRequestContext): Promise<
   }, session);
   await page.setViewportSize({ width: 1280, height: 800 });
   await page.goto('/');
-  const input = page.getByPlaceholder('Send a message to #general');
+  const input = page.getByPlaceholder('Send a message to #general', { exact: true });
   await expect(input).toBeVisible();
   // Messages and bot answers come through the hub.
   await expect(page.getByTestId('hub-signal')).not.toHaveAttribute('data-offline', 'true');
@@ -83,7 +83,7 @@ test('a command is not run while a reply is set', async ({ page, request }) => {
   const message = page.locator('[data-message-id]').last();
   await message.hover();
   await message.getByRole('button', { name: 'Reply' }).click();
-  await expect(page.getByText('Replying')).toBeVisible();
+  await expect(page.getByTestId('reply-bar')).toBeVisible();
 
   await input.click();
   await page.keyboard.type('/pin');

@@ -13,8 +13,8 @@ export interface CommandSuggestionsProps {
 }
 
 /**
- * The popover of matching commands over the composer; it sits above its nearest positioned
- * ancestor, so the composer wraps its input in one. The input keeps the focus throughout.
+ * The popover panel of matching commands; the composer places it above its input. The input keeps
+ * the focus throughout: rows are picked on pointer press and highlighted by the composer's keys.
  */
 export function CommandSuggestions({ commands, activeIndex, onPick, id }: CommandSuggestionsProps) {
   const { t } = useTranslation();
