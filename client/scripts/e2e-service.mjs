@@ -1,6 +1,8 @@
 #!/usr/bin/env node
 // Runs the Parlune service for the browser tests: the built client at / and the API on the origin the
-// build calls by default, with a fresh data folder that is removed when the service stops.
+// build calls by default, with a fresh data folder that is removed when the service stops. The demo
+// data (accounts, the demo server with its bots and its permanent invite) is there for the tests that
+// need a populated server; the others register their own users and servers.
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -21,7 +23,15 @@ if (!existsSync(binary)) {
 const dataFolder = mkdtempSync(path.join(tmpdir(), 'parlune-e2e-'));
 const service = spawn(
   binary,
-  ['--listen', listen, '--data', dataFolder, '--client-dist', path.join(clientDir, 'dist')],
+  [
+    '--listen',
+    listen,
+    '--data',
+    dataFolder,
+    '--client-dist',
+    path.join(clientDir, 'dist'),
+    '--seed-demo',
+  ],
   { stdio: ['ignore', 'ignore', 'inherit'] },
 );
 

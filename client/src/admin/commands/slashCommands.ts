@@ -1,4 +1,3 @@
-/* eslint-disable @typescript-eslint/no-meaningless-void-operator -- placeholder until the commands land */
 // Slash commands in the composer: where the command word is, what it suggests, which command runs.
 import type { ServerCommand } from '../../core/records';
 
@@ -17,15 +16,47 @@ export interface ParsedCommand {
   args: string;
 }
 
+const MAX_SUGGESTIONS = 8;
+
+/** Index of the "/" that opens the text (after leading white space), or -1. */
+function commandSlashIndex(text: string): number {
+  const first = text.search(/\S/);
+  return first >= 0 && text[first] === '/' ? first : -1;
+}
+
+function wordEnd(text: string, from: number): number {
+  const gap = text.slice(from).search(/\s/);
+  return gap < 0 ? text.length : from + gap;
+}
+
 export function slashContext(text: string, caret: number): SlashContext | null {
-  void text;
-  void caret;
-  return null;
+  const slash = commandSlashIndex(text);
+  if (slash < 0) return null;
+  const start = slash + 1;
+  const end = wordEnd(text, start);
+  if (caret < start || caret > end) return null;
+  return { start, end, query: text.slice(start, caret).trim().toLowerCase() };
 }
 
 export function parseCommand(text: string): ParsedCommand | null {
-  void text;
-  return null;
+  const slash = commandSlashIndex(text);
+  if (slash < 0) return null;
+  const start = slash + 1;
+  const end = wordEnd(text, start);
+  const name = text.slice(start, end).toLowerCase();
+  if (name === '') return null;
+  return { name, args: text.slice(end).trim() };
+}
+
+const collators = new Map<string, Intl.Collator>();
+
+function collatorFor(locale: string): Intl.Collator {
+  let collator = collators.get(locale);
+  if (collator === undefined) {
+    collator = new Intl.Collator(locale, { sensitivity: 'base', numeric: true });
+    collators.set(locale, collator);
+  }
+  return collator;
 }
 
 /** At most 8, names starting with the query first. */
@@ -34,10 +65,35 @@ export function suggestCommands(
   query: string,
   locale: string,
 ): ServerCommand[] {
-  void commands;
-  void query;
-  void locale;
-  return [];
+  const lower = (text: string) => text.toLocaleLowerCase(locale);
+  const wanted = lower(query.trim());
+  const collator = collatorFor(locale);
+  const matches =
+    wanted === ''
+      ? [...commands]
+      : commands.filter(
+          (command) =>
+            lower(command.name).includes(wanted) ||
+            lower(command.description).includes(wanted) ||
+            lower(command.botDisplayName).includes(wanted),
+        );
+  const startsWithQuery = (command: ServerCommand) => lower(command.name).startsWith(wanted);
+  return matches
+    .sort(
+      (a, b) =>
+        Number(startsWithQuery(b)) - Number(startsWithQuery(a)) ||
+        collator.compare(a.name, b.name) ||
+        collator.compare(a.botDisplayName, b.botDisplayName),
+    )
+    .slice(0, MAX_SUGGESTIONS);
+}
+
+function commandsNamed(
+  commands: readonly ServerCommand[],
+  parsed: ParsedCommand | null,
+): ServerCommand[] {
+  if (parsed === null) return [];
+  return commands.filter((command) => command.name.toLowerCase() === parsed.name);
 }
 
 /** The explicitly chosen command when its name matches, else the only one of that name, else null. */
@@ -46,10 +102,11 @@ export function resolveCommand(
   parsed: ParsedCommand | null,
   chosenId: string | null,
 ): ServerCommand | null {
-  void commands;
-  void parsed;
-  void chosenId;
-  return null;
+  const named = commandsNamed(commands, parsed);
+  // A choice made for another name (the word was edited since) never picks a command for this one.
+  const chosen = chosenId === null ? undefined : named.find((command) => command.id === chosenId);
+  if (chosen) return chosen;
+  return named.length === 1 ? (named[0] ?? null) : null;
 }
 
 /** More than one command has the parsed name and none resolves. */
@@ -58,15 +115,18 @@ export function isAmbiguous(
   parsed: ParsedCommand | null,
   chosenId: string | null,
 ): boolean {
-  void commands;
-  void parsed;
-  void chosenId;
-  return false;
+  return (
+    commandsNamed(commands, parsed).length > 1 &&
+    resolveCommand(commands, parsed, chosenId) === null
+  );
 }
 
 /** "/name <required> [optional]". */
 export function commandSyntax(command: ServerCommand): string {
-  return `/${command.name}`;
+  const options = command.options.map((option) =>
+    option.required ? ` <${option.name}>` : ` [${option.name}]`,
+  );
+  return `/${command.name}${options.join('')}`;
 }
 
 /** The text with the command word replaced by the command's name and a space after it, and the caret. */
@@ -75,7 +135,11 @@ export function takeCommandSuggestion(
   context: SlashContext,
   command: ServerCommand,
 ): { text: string; caret: number } {
-  void context;
-  void command;
-  return { text, caret: text.length };
+  const before = text.slice(0, context.start);
+  const after = text.slice(context.end);
+  const separator = /^\s/.test(after) ? '' : ' ';
+  return {
+    text: `${before}${command.name}${separator}${after}`,
+    caret: before.length + command.name.length + 1,
+  };
 }
