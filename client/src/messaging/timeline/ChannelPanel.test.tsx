@@ -15,6 +15,17 @@ const realtime = vi.hoisted(() => ({
   leaveChannel: vi.fn(() => Promise.resolve()),
 }));
 vi.mock('../../core/realtime', () => realtime);
+vi.mock('../attachments/usePendingAttachments', () => ({
+  usePendingAttachments: () => ({
+    attachments: [],
+    addFiles: () => undefined,
+    remove: () => undefined,
+    clear: () => undefined,
+    patch: () => undefined,
+    canAddMore: true,
+    hasAny: false,
+  }),
+}));
 
 beforeEach(() => {
   setLanguagePreference('en');

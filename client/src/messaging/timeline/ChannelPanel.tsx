@@ -1,11 +1,16 @@
-// The centre of the server workspace while a text channel is shown: its header, its timeline, and
-// the place below it where the composer goes.
+// The centre of the server workspace while a text channel is shown: its header, its timeline, who is
+// typing, and the composer; files dropped anywhere on it are attached to the draft.
 import { Hash } from 'lucide-react';
 import { canManageMessages, hasChannelPermission } from '../../admin/permissions/permissionChecks';
 import { useTranslation } from '../../core/i18n';
 import type { Channel, Server } from '../../core/records';
 import { useAuthStore } from '../../core/stores/authStore';
 import { useServerStore } from '../../core/stores/serverStore';
+import { DropOverlay } from '../attachments/DropOverlay';
+import { useFileDrop } from '../attachments/useFileDrop';
+import { usePendingAttachments } from '../attachments/usePendingAttachments';
+import { ChannelComposer } from '../composer/ChannelComposer';
+import { TypingLine } from '../composer/TypingLine';
 import { ChannelTimeline } from './ChannelTimeline';
 import { useChannelGroup } from './useChannelGroup';
 import './ChannelPanel.css';
@@ -22,10 +27,12 @@ export function ChannelPanel({ channel, server, focusText }: ChannelPanelProps) 
   const userId = useAuthStore((state) => state.user?.id ?? null);
   const memberCount = useServerStore((state) => state.members[server.id]?.length ?? 0);
   useChannelGroup(channel.id);
+  const pending = usePendingAttachments(channel.id);
+  const drop = useFileDrop(pending.addFiles, pending.canAddMore);
   const topic = channel.topic?.trim() ? channel.topic : focusText;
 
   return (
-    <section className="channel-panel" data-testid="text-channel-panel">
+    <section className="channel-panel" data-testid="text-channel-panel" {...drop.handlers}>
       <header className="channel-panel__header">
         <Hash className="channel-panel__hash" aria-label="#" />
         <h1 className="channel-panel__name" data-testid="centre-channel-name">
@@ -47,7 +54,16 @@ export function ChannelPanel({ channel, server, focusText }: ChannelPanelProps) 
           canManageReactions={hasChannelPermission(server, channel, 'ManageReactions', userId)}
         />
       </div>
-      <div className="channel-panel__composer" data-testid="composer-slot" />
+      <TypingLine channelId={channel.id} />
+      <div className="channel-panel__composer" data-testid="composer-slot">
+        <ChannelComposer
+          channelId={channel.id}
+          channelName={channel.name}
+          serverId={server.id}
+          pending={pending}
+        />
+      </div>
+      <DropOverlay visible={drop.dragging} />
     </section>
   );
 }

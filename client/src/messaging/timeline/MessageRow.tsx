@@ -1,12 +1,15 @@
 // One channel message in the timeline. The container decides grouping, unread and highlight; the row
 // draws them and keeps a stable height (fixed avatar box, no content that grows after loading).
-import { memo } from 'react';
+import { memo, useState } from 'react';
 import type { ReactNode } from 'react';
 import { memberColor } from '../../admin/permissions/roleOrder';
 import { useTranslation } from '../../core/i18n';
 import type { Message } from '../../core/records';
 import { useChannelMessageStore } from '../../core/stores/channelMessageStore';
 import { Badge } from '../../core/ui';
+import { DeleteMessageDialog } from '../composer/edit/DeleteMessageDialog';
+import { MessageEditor } from '../composer/edit/MessageEditor';
+import { OwnMessageActions } from '../composer/edit/OwnMessageActions';
 import { useAuthorActions } from './authorActions';
 import type { AuthorContextMenuHandler } from './authorActions';
 import { EditedMarker } from './EditedMarker';
@@ -56,7 +59,10 @@ function rowClasses({ showHeader, isOwn, highlighted, unreadRecent }: MessageRow
 
 function MessageRowView(props: MessageRowProps) {
   const { message, serverId, showHeader, onAuthorContextMenu, onShowRevisions, actions } = props;
+  const { isOwn, canManageMessages } = props;
   const { t } = useTranslation();
+  const [editing, setEditing] = useState(false);
+  const [confirmingDelete, setConfirmingDelete] = useState(false);
   const setReplyTarget = useChannelMessageStore((state) => state.setReplyTarget);
   const mentionSource = useMentionSource(serverId);
   const author = findMember(mentionSource, message.authorId);
@@ -105,7 +111,15 @@ function MessageRowView(props: MessageRowProps) {
             })}
           </p>
         ) : null}
-        {hasContent ? (
+        {editing ? (
+          <MessageEditor
+            message={message}
+            serverId={serverId}
+            onClose={() => {
+              setEditing(false);
+            }}
+          />
+        ) : hasContent ? (
           <MessageContent content={message.content} serverId={serverId}>
             {message.editedAt ? (
               <EditedMarker
@@ -117,11 +131,34 @@ function MessageRowView(props: MessageRowProps) {
         ) : null}
         <MessageAttachments attachments={message.attachments} />
       </div>
-      <MessageActionBar
-        onReply={() => {
-          setReplyTarget(message.channelId, message);
+      {editing ? null : (
+        <MessageActionBar
+          onReply={() => {
+            setReplyTarget(message.channelId, message);
+          }}
+          actions={
+            <>
+              {actions}
+              <OwnMessageActions
+                canEdit={isOwn && !message.isDeleted}
+                canDelete={(isOwn || canManageMessages) && !message.isDeleted}
+                onEdit={() => {
+                  setEditing(true);
+                }}
+                onDelete={() => {
+                  setConfirmingDelete(true);
+                }}
+              />
+            </>
+          }
+        />
+      )}
+      <DeleteMessageDialog
+        message={message}
+        open={confirmingDelete}
+        onClose={() => {
+          setConfirmingDelete(false);
         }}
-        actions={actions}
       />
     </article>
   );

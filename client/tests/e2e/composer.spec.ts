@@ -1,0 +1,191 @@
+import { expect, test } from '@playwright/test';
+import type { APIRequestContext, Locator, Page } from '@playwright/test';
+import { freshUsername, registerAccount } from './accounts';
+
+// The channel composer against the real service: one member writes, a second browser watches.
+
+interface Session {
+  accessToken: string;
+  refreshToken: string;
+  user: { id: string; username: string; displayName: string };
+}
+
+interface Room {
+  owner: Session;
+  guest: Session;
+  serverId: string;
+  channelId: string;
+}
+
+async function api<T>(
+  request: APIRequestContext,
+  session: Session,
+  method: 'GET' | 'POST' | 'PATCH',
+  path: string,
+  data?: unknown,
+): Promise<T> {
+  const answer = await request.fetch(`/api${path}`, {
+    method,
+    data,
+    headers: { Authorization: `Bearer ${session.accessToken}` },
+  });
+  if (!answer.ok()) throw new Error(`${method} ${path} answered ${String(answer.status())}`);
+  return (await answer.json()) as T;
+}
+
+/** Two members of a fresh server with a mentionable role, and its first text channel. */
+async function openRoom(request: APIRequestContext): Promise<Room> {
+  const owner = (await registerAccount(request, freshUsername('cmown'))) as Session;
+  const guest = (await registerAccount(request, freshUsername('cmguest'))) as Session;
+  const server = await api<{ id: string }>(request, owner, 'POST', '/servers', { name: 'Shoal' });
+  for (const [name, colorHex] of [
+    ['Divers', '#f59e0b'],
+    ['Crew', '#34d399'],
+  ]) {
+    const role = await api<{ id: string }>(request, owner, 'POST', `/servers/${server.id}/roles`, {
+      name,
+    });
+    await api(request, owner, 'PATCH', `/servers/${server.id}/roles/${role.id}`, {
+      name,
+      colorHex,
+      mentionable: true,
+    });
+  }
+  const channels = await api<{ id: string; type: string }[]>(
+    request,
+    owner,
+    'GET',
+    `/servers/${server.id}/channels`,
+  );
+  const text = channels.find((channel) => channel.type === 'text');
+  if (!text) throw new Error('the new server has no text channel');
+  const invite = await api<{ code: string }>(
+    request,
+    owner,
+    'POST',
+    `/servers/${server.id}/invites`,
+    {},
+  );
+  await api(request, guest, 'POST', `/invites/${invite.code}/join`);
+  return { owner, guest, serverId: server.id, channelId: text.id };
+}
+
+async function openAs(page: Page, session: Session, language = 'en'): Promise<void> {
+  await page.addInitScript(
+    ({ stored, language }) => {
+      if (window.localStorage.getItem('user')) return;
+      window.localStorage.setItem('accessToken', stored.accessToken);
+      window.localStorage.setItem('refreshToken', stored.refreshToken);
+      window.localStorage.setItem('user', JSON.stringify(stored.user));
+      window.localStorage.setItem(
+        'parlune-settings',
+        JSON.stringify({ state: { localePreference: language }, version: 0 }),
+      );
+    },
+    { stored: session, language },
+  );
+  await page.setViewportSize({ width: 1280, height: 800 });
+  await page.goto('/');
+  await expect(page.getByTestId('channel-timeline')).toBeVisible();
+  await expect(page.getByTestId('hub-signal')).not.toHaveAttribute('data-offline', 'true');
+}
+
+async function twoMembers(browser: import('@playwright/test').Browser, room: Room) {
+  const writer = await (await browser.newContext()).newPage();
+  const watcher = await (await browser.newContext()).newPage();
+  await openAs(writer, room.owner);
+  await openAs(watcher, room.guest);
+  return { writer, watcher };
+}
+
+const input = (page: Page): Locator => page.getByTestId('composer-input');
+const rowWith = (page: Page, text: string): Locator =>
+  page.locator('[data-message-id]', { hasText: text });
+
+test('mentions picked from the suggestions reach the other member as pills, and a reply quotes', async ({
+  browser,
+  request,
+}) => {
+  const room = await openRoom(request);
+  const { writer, watcher } = await twoMembers(browser, room);
+  const guestName = room.guest.user.displayName;
+
+  await input(writer).click();
+  await input(writer).pressSequentially(`hello @${guestName.slice(0, 6)}`);
+  const suggestions = writer.getByTestId('mention-suggestions');
+  await expect(suggestions).toContainText(`@${room.guest.user.username}`);
+  await input(writer).press('Enter');
+  await input(writer).pressSequentially('and @Div');
+  await expect(suggestions).toContainText('Divers');
+  await input(writer).press('Enter');
+  await expect(input(writer)).toHaveValue(`hello @${guestName} and @Divers `);
+  await input(writer).press('Enter');
+  await expect(input(writer)).toHaveValue('');
+
+  const greeting = rowWith(watcher, 'hello');
+  await expect(greeting.locator('.mention-pill')).toHaveText([`@${guestName}`, '@Divers']);
+  await expect(rowWith(writer, 'hello').locator('.mention-pill')).toHaveCount(2);
+
+  await greeting.hover();
+  await greeting.getByRole('button', { name: 'Reply' }).click();
+  await expect(watcher.getByTestId('reply-bar')).toContainText(`hello @${guestName} and @Divers`);
+  await input(watcher).fill('glad to be here');
+  await input(watcher).press('Enter');
+  await expect(watcher.getByTestId('reply-bar')).toHaveCount(0);
+
+  const answer = rowWith(writer, 'glad to be here');
+  await expect(answer.getByTestId('reply-quote')).toContainText(`hello @${guestName} and @Divers`);
+});
+
+test('a sent message is edited and deleted in place while the other member watches', async ({
+  browser,
+  request,
+}) => {
+  const room = await openRoom(request);
+  const { writer, watcher } = await twoMembers(browser, room);
+
+  await input(writer).fill('first words');
+  await writer.getByTestId('composer-send').click();
+  await expect(rowWith(watcher, 'first words')).toBeVisible();
+  // Someone else's message offers neither edit nor delete.
+  await rowWith(watcher, 'first words').hover();
+  await expect(rowWith(watcher, 'first words').getByTestId('message-edit')).toHaveCount(0);
+
+  const own = rowWith(writer, 'first words');
+  await own.hover();
+  await own.getByTestId('message-edit').click();
+  const editor = writer.getByTestId('message-editor-input');
+  await expect(editor).toBeFocused();
+  await editor.fill('final words');
+  await editor.press('Enter');
+  await expect(writer.getByTestId('message-editor')).toHaveCount(0);
+  await expect(rowWith(watcher, 'final words')).toContainText('Edited');
+
+  const edited = rowWith(writer, 'final words');
+  await edited.hover();
+  await edited.getByTestId('message-delete').click();
+  await writer.getByTestId('delete-message-confirm').click();
+  await expect(rowWith(writer, 'final words')).toHaveCount(0);
+  await expect(rowWith(watcher, 'final words')).toHaveCount(0);
+});
+
+test('the composer with its suggestions open, in English and Turkish', async ({
+  browser,
+  request,
+}) => {
+  const room = await openRoom(request);
+  for (const language of ['en', 'tr']) {
+    const page = await (await browser.newContext()).newPage();
+    await openAs(page, room.owner, language);
+    await input(page).click();
+    await input(page).pressSequentially('@');
+    await expect(page.getByTestId('mention-suggestions')).toContainText('Divers');
+    // "c" matches the guest's name and the Crew role: both sections show.
+    await input(page).pressSequentially('c');
+    await expect(page.getByTestId('mention-suggestions')).toContainText('Crew');
+    await page.screenshot({
+      path: `../docs/screenshots/browser-composer-${language}.png`,
+    });
+    await page.context().close();
+  }
+});
