@@ -25,23 +25,6 @@ const uploads = vi.hoisted(() => ({ uploadPendingAttachments: vi.fn() }));
 vi.mock('../attachments/uploadAttachments', () => uploads);
 const realtime = vi.hoisted(() => ({ sendTyping: vi.fn(() => Promise.resolve()) }));
 vi.mock('../../core/realtime', () => realtime);
-// The command rules themselves live with the commands; here only their answers matter.
-vi.mock('../../admin/commands/slashCommands', () => ({
-  slashContext: () => null,
-  suggestCommands: () => [],
-  takeCommandSuggestion: (text: string) => ({ text, caret: text.length }),
-  parseCommand: (text: string) => {
-    const match = /^\s*\/(\S+)/.exec(text);
-    return match?.[1] ? { name: match[1].toLowerCase(), args: '' } : null;
-  },
-  resolveCommand: (commands: ServerCommand[], parsed: { name: string } | null) => {
-    const named = commands.filter((command) => command.name === parsed?.name);
-    return named.length === 1 ? named[0] : null;
-  },
-  isAmbiguous: (commands: ServerCommand[], parsed: { name: string } | null) =>
-    commands.filter((command) => command.name === parsed?.name).length > 1,
-}));
-
 function aCommand(id: string, name: string): ServerCommand {
   return { id, name, description: '', botDisplayName: 'Bot', botAvatarUrl: null, options: [] };
 }
@@ -244,6 +227,7 @@ describe('channel composer sending', () => {
 
 describe('channel composer commands', () => {
   beforeEach(() => {
+    Element.prototype.scrollIntoView = () => undefined;
     useServerStore
       .getState()
       .setCommands('s1', [
@@ -268,7 +252,8 @@ describe('channel composer commands', () => {
 
   it.each([
     ['an ambiguous name', '/poll now', false, 'chat.command.ambiguous'],
-    ['a reply target', '/roll', true, 'chat.command.attachmentsUnsupported'],
+    // Past the command word, so the suggestions are closed and Enter sends.
+    ['a reply target', '/roll 1', true, 'chat.command.attachmentsUnsupported'],
   ])('refuses %s and sends nothing', async (_case, text, withReply, key) => {
     if (withReply) useChannelMessageStore.getState().setReplyTarget('c1', aMessage({ id: 'm1' }));
     await mountComposer();
