@@ -30,6 +30,7 @@ export function AttachmentChip({ attachment, onRemove, disabled }: AttachmentChi
   const { file, previewUrl, status, progress } = attachment;
   const stateText = useStateText(attachment);
   const size = formatByteSize(file.size);
+  const meta = stateText === null ? size : `${size} - ${stateText}`;
   return (
     <li
       className={`attachment-chip attachment-chip--${status}`}
@@ -48,8 +49,8 @@ export function AttachmentChip({ attachment, onRemove, disabled }: AttachmentChi
         <span className="attachment-chip__name" title={file.name}>
           {file.name}
         </span>
-        <span className="attachment-chip__meta">
-          {stateText === null ? size : `${size} - ${stateText}`}
+        <span className="attachment-chip__meta" title={meta}>
+          {meta}
         </span>
         {status === 'uploading' ? (
           <ProgressBar
