@@ -186,7 +186,7 @@ describe('saving a file', () => {
     expect(toasts()).toEqual([['success', 'Download started']]);
   });
 
-  it('reports a failed access URL request with the service text or the general one', async () => {
+  it('reports a failed access URL request with the general text', async () => {
     mockAccessUrls(apiFailure(500, {}));
     const page = await render([report]);
     await pressSave(page);
