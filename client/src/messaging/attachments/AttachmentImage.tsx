@@ -15,7 +15,10 @@ export interface AttachmentImageProps {
 export function AttachmentImage({ place, attachment }: AttachmentImageProps) {
   const { t } = useTranslation();
   const [previewing, setPreviewing] = useState(false);
-  const url = useAttachmentAccessUrl(place, attachment);
+  const accessUrl = useAttachmentAccessUrl(place, attachment);
+  // A lazy image may only load once its short-lived access URL has expired; the stored URL remains.
+  const [brokenUrl, setBrokenUrl] = useState<string | null>(null);
+  const url = accessUrl === brokenUrl ? attachment.url : accessUrl;
   return (
     <>
       <button
@@ -26,7 +29,17 @@ export function AttachmentImage({ place, attachment }: AttachmentImageProps) {
         data-testid="attachment-image"
       >
         <span className="attachment-image__frame">
-          <img src={url} alt="" loading="lazy" decoding="async" width={320} height={220} />
+          <img
+            src={url}
+            alt=""
+            loading="lazy"
+            decoding="async"
+            width={320}
+            height={220}
+            onError={() => {
+              if (url !== attachment.url) setBrokenUrl(url);
+            }}
+          />
         </span>
         <span className="attachment-image__caption">
           <span className="attachment-image__name" title={attachment.fileName}>

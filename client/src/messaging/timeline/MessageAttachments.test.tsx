@@ -93,6 +93,15 @@ describe('attachments of a message', () => {
     const page = await render([photo]);
     expect(page.querySelector('img')?.getAttribute('src')).toBe(photo.url);
   });
+
+  it('goes back to the stored URL when the access URL does not load', async () => {
+    const page = await render([photo]);
+    const image = page.querySelector('img')!;
+    act(() => {
+      image.dispatchEvent(new Event('error'));
+    });
+    expect(image.getAttribute('src')).toBe(photo.url);
+  });
 });
 
 describe('the image preview', () => {
