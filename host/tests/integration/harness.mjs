@@ -168,3 +168,20 @@ export class Host {
 export function xdotool(session, ...args) {
   return run('xdotool', args, { env: session.env });
 }
+
+// The save dialog is the platform's own window: answer it the way a user would, with the keyboard.
+export async function answerSaveDialog(session, keys) {
+  const found = await waitFor(
+    async () => (await xdotool(session, 'search', '--onlyvisible', '--name', '^Save As$')).stdout.trim().split('\n')[0],
+    { what: 'the save dialog' },
+  );
+  await xdotool(session, 'windowfocus', '--sync', found);
+  await keys(found);
+}
+
+// Keys for answerSaveDialog: replace the proposed name with a full path and confirm.
+export const typeInSaveDialog = (session, target) => async (window) => {
+  await xdotool(session, 'key', '--window', window, 'ctrl+a');
+  await xdotool(session, 'type', '--delay', '2', target);
+  await xdotool(session, 'key', 'Return');
+};

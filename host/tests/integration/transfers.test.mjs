@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import http from 'node:http';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { DesktopSession, Host, waitFor, xdotool } from './harness.mjs';
+import { answerSaveDialog as answerSaveDialogOf, DesktopSession, Host, typeInSaveDialog, xdotool } from './harness.mjs';
 
 let session;
 let host;
@@ -48,21 +48,8 @@ after(async () => {
   server?.close();
 });
 
-// The save dialog is the platform's own window: answer it the way a user would, with the keyboard.
-async function answerSaveDialog(keys) {
-  const found = await waitFor(
-    async () => (await xdotool(session, 'search', '--onlyvisible', '--name', '^Save As$')).stdout.trim().split('\n')[0],
-    { what: 'the save dialog' },
-  );
-  await xdotool(session, 'windowfocus', '--sync', found);
-  await keys(found);
-}
-
-const chooseFile = (target) => async (window) => {
-  await xdotool(session, 'key', '--window', window, 'ctrl+a');
-  await xdotool(session, 'type', '--delay', '2', target);
-  await xdotool(session, 'key', 'Return');
-};
+const answerSaveDialog = (keys) => answerSaveDialogOf(session, keys);
+const chooseFile = (target) => typeInSaveDialog(session, target);
 
 test('a download follows a redirect and saves the file where the user chose', async () => {
   const target = path.join(session.root, 'rapor.pdf');

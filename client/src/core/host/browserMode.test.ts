@@ -162,38 +162,69 @@ describe('browser mode: saving an attachment', () => {
 });
 
 describe('browser mode: uploading to storage', () => {
-  function captureUpload(response: Response | Error) {
-    const fetchMock = vi.fn<(url: string, init: RequestInit) => Promise<Response>>(() =>
-      response instanceof Error ? Promise.reject(response) : Promise.resolve(response),
-    );
-    vi.stubGlobal('fetch', fetchMock);
-    const outcome = uploadPresignedPost(
+  /** Answers the one request it gets with a status, or fails it as a network error (null). */
+  function installFakeXhr(status: number | null) {
+    const sent: { method: string; url: string; body: FormData; headers: string[] }[] = [];
+    class FakeXhr {
+      upload: { onprogress: ((event: ProgressEvent) => void) | null } = { onprogress: null };
+      onload: (() => void) | null = null;
+      onerror: (() => void) | null = null;
+      status = 0;
+      private target = { method: '', url: '' };
+      private headers: string[] = [];
+      open(method: string, url: string) {
+        this.target = { method, url };
+      }
+      setRequestHeader(name: string) {
+        this.headers.push(name);
+      }
+      send(body: FormData) {
+        sent.push({ ...this.target, body, headers: this.headers });
+        queueMicrotask(() => {
+          this.upload.onprogress?.({
+            lengthComputable: true,
+            loaded: 5,
+            total: 10,
+          } as ProgressEvent);
+          if (status === null) {
+            this.onerror?.();
+            return;
+          }
+          this.status = status;
+          this.onload?.();
+        });
+      }
+    }
+    vi.stubGlobal('XMLHttpRequest', FakeXhr);
+    return sent;
+  }
+
+  const upload = (onProgress?: (share: number) => void) =>
+    uploadPresignedPost(
       'https://storage.example.com/bucket',
       { key: 'u/1/a.txt', 'Content-Type': 'text/plain', policy: 'p', 'x-amz-signature': 's' },
       'a.txt',
       new TextEncoder().encode('hello'),
+      onProgress,
     );
-    return { outcome, fetchMock };
-  }
 
-  it('posts the fields in order, then the file as "file"', async () => {
-    const { outcome, fetchMock } = captureUpload(new Response(null, { status: 204 }));
-    await expect(outcome).resolves.toBeUndefined();
-    expect(fetchMock).toHaveBeenCalledTimes(1);
-    const [url, init] = fetchMock.mock.calls[0]!;
+  it('posts the fields in order, then the file as "file", and reports progress', async () => {
+    const sent = installFakeXhr(204);
+    const shares: number[] = [];
+    await expect(upload((share) => shares.push(share))).resolves.toBeUndefined();
+    expect(sent).toHaveLength(1);
+    const { method, url, body, headers } = sent[0]!;
     expect(url).toBe('https://storage.example.com/bucket');
-    expect(init.method).toBe('POST');
-    expect(init.headers).toBeUndefined();
-    const form = init.body as FormData;
-    const entries = [...form.entries()];
-    expect(entries.map(([name]) => name)).toEqual([
+    expect(method).toBe('POST');
+    expect(headers).toEqual([]);
+    expect([...body.entries()].map(([name]) => name)).toEqual([
       'key',
       'Content-Type',
       'policy',
       'x-amz-signature',
       'file',
     ]);
-    const file = form.get('file') as File;
+    const file = body.get('file') as File;
     expect(file.name).toBe('a.txt');
     const text = await new Promise<unknown>((resolve) => {
       const reader = new FileReader();
@@ -201,19 +232,20 @@ describe('browser mode: uploading to storage', () => {
       reader.readAsText(file);
     });
     expect(text).toBe('hello');
+    expect(shares).toEqual([0.5]);
   });
 
-  const failures: [string, Response | Error, string][] = [
-    ['a network failure', new TypeError('Failed to fetch'), UPLOAD_CONNECTION_FAILED],
-    ['404', new Response(null, { status: 404 }), 'Dosya depolama alanı hazır değil.'],
-    ['413', new Response(null, { status: 413 }), 'Dosya boyutu izin verilen sınırı aşıyor.'],
-    ['403', new Response(null, { status: 403 }), 'Dosya yüklenemedi (403).'],
-    ['500', new Response(null, { status: 500 }), 'Dosya yüklenemedi (500).'],
+  const failures: [string, number | null, string][] = [
+    ['a network failure', null, UPLOAD_CONNECTION_FAILED],
+    ['404', 404, 'Dosya depolama alanı hazır değil.'],
+    ['413', 413, 'Dosya boyutu izin verilen sınırı aşıyor.'],
+    ['403', 403, 'Dosya yüklenemedi (403).'],
+    ['500', 500, 'Dosya yüklenemedi (500).'],
   ];
 
-  it.each(failures)('%s ends with its text', async (_, response, text) => {
-    const { outcome } = captureUpload(response);
-    await expect(outcome).rejects.toThrow(new Error(text));
+  it.each(failures)('%s ends with its text', async (_, status, text) => {
+    installFakeXhr(status);
+    await expect(upload()).rejects.toThrow(new Error(text));
   });
 });
 

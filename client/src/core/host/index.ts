@@ -17,7 +17,7 @@ export {
   UPLOAD_TOO_LARGE,
   uploadFailedText,
 } from './transfer';
-export type { DownloadResult } from './transfer';
+export type { DownloadResult, UploadProgressListener } from './transfer';
 export { describeExternalLink, isOpenableUrl, LINK_SCHEME_REFUSED, openExternalUrl } from './links';
 export type { PendingLink } from './links';
 export { getCurrentDeepLinks, onDeepLinkUrls } from './deepLinks';

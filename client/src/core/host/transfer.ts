@@ -39,18 +39,24 @@ export async function downloadAttachmentToPath(
   return { status: 'saved', path: null };
 }
 
+/** Share of the file sent so far, 0 to 1. */
+export type UploadProgressListener = (share: number) => void;
+
 /**
  * Sends a file to the storage service as a presigned multipart POST: every field in the given order,
  * then the file as the part named "file". Failures throw an Error whose message is the user text.
+ * Progress is reported in a browser only; the host answers once, when the whole file is sent.
  */
 export async function uploadPresignedPost(
   url: string,
   fields: Readonly<Record<string, string>>,
   fileName: string,
-  bytes: Uint8Array,
+  content: Blob | Uint8Array,
+  onProgress?: UploadProgressListener,
 ): Promise<void> {
   if (hasHostBridge()) {
     try {
+      const bytes = content instanceof Uint8Array ? content : await readBytes(content);
       await invokeHost('upload_presigned_post', {
         url,
         fields: { ...fields },
@@ -65,16 +71,43 @@ export async function uploadPresignedPost(
 
   const form = new FormData();
   for (const [name, value] of Object.entries(fields)) form.append(name, value);
-  form.append('file', new Blob([bytes.slice()]), fileName);
+  form.append('file', content instanceof Blob ? content : new Blob([content.slice()]), fileName);
 
-  let response: Response;
-  try {
-    response = await fetch(url, { method: 'POST', body: form });
-  } catch {
-    throw new Error(UPLOAD_CONNECTION_FAILED);
-  }
-  if (response.ok) return;
-  if (response.status === 404) throw new Error(UPLOAD_STORAGE_NOT_READY);
-  if (response.status === 413) throw new Error(UPLOAD_TOO_LARGE);
-  throw new Error(uploadFailedText(response.status));
+  const status = await postForm(url, form, onProgress);
+  if (status >= 200 && status < 300) return;
+  if (status === 404) throw new Error(UPLOAD_STORAGE_NOT_READY);
+  if (status === 413) throw new Error(UPLOAD_TOO_LARGE);
+  throw new Error(uploadFailedText(status));
+}
+
+// XMLHttpRequest rather than fetch: only it reports how much of a request body has been sent.
+function postForm(
+  url: string,
+  form: FormData,
+  onProgress: UploadProgressListener | undefined,
+): Promise<number> {
+  return new Promise((resolve, reject) => {
+    const request = new XMLHttpRequest();
+    request.open('POST', url);
+    if (onProgress) {
+      request.upload.onprogress = (event) => {
+        if (event.lengthComputable && event.total > 0) onProgress(event.loaded / event.total);
+      };
+    }
+    request.onload = () => resolve(request.status);
+    request.onerror =
+      request.onabort =
+      request.ontimeout =
+        () => reject(new Error(UPLOAD_CONNECTION_FAILED));
+    request.send(form);
+  });
+}
+
+function readBytes(blob: Blob): Promise<Uint8Array> {
+  return new Promise((resolve, reject) => {
+    const reader = new FileReader();
+    reader.onload = () => resolve(new Uint8Array(reader.result as ArrayBuffer));
+    reader.onerror = () => reject(reader.error ?? new Error('The file could not be read.'));
+    reader.readAsArrayBuffer(blob);
+  });
 }

@@ -33,6 +33,8 @@ export interface DialogProps {
   testId?: string;
   /** The close button's accessible name; "Close" unless the dialog names its own. */
   closeLabel?: string;
+  /** The dialog's accessible name when it should say more than the title. */
+  label?: string;
   children?: ReactNode;
 }
 
@@ -50,6 +52,7 @@ export function Dialog({
   className,
   testId,
   closeLabel,
+  label,
   children,
 }: DialogProps) {
   const { t } = useTranslation();
@@ -89,7 +92,8 @@ export function Dialog({
           }}
           role="dialog"
           aria-modal="true"
-          aria-labelledby={titleId}
+          aria-label={label}
+          aria-labelledby={label === undefined ? titleId : undefined}
           aria-describedby={description ? descriptionId : undefined}
           tabIndex={-1}
           className={['dialog', `dialog--${size}`, className].filter(Boolean).join(' ')}

@@ -254,7 +254,7 @@ describe('row', () => {
     expect(useChannelMessageStore.getState().replyTargets.c7?.id).toBe('m1');
   });
 
-  it('lists attachments by name and size, and draws no empty content', async () => {
+  it('shows attachments by name and size, and draws no empty content', async () => {
     const view = await renderRow({
       content: '   ',
       attachments: [
@@ -269,6 +269,8 @@ describe('row', () => {
       ],
     });
     expect(view.querySelector('.message-content')).toBeNull();
-    expect(view.querySelector('.message-attachments__item')!.textContent).toBe('notes.pdf1.5 MB');
+    expect(view.querySelector('.message-attachments__item')!.textContent).toBe(
+      'notes.pdf1.5 MBDownload',
+    );
   });
 });

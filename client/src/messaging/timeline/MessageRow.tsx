@@ -129,7 +129,11 @@ function MessageRowView(props: MessageRowProps) {
             ) : null}
           </MessageContent>
         ) : null}
-        <MessageAttachments attachments={message.attachments} />
+        <MessageAttachments
+          channelId={message.channelId}
+          messageId={message.id}
+          attachments={message.attachments}
+        />
       </div>
       {editing ? null : (
         <MessageActionBar
