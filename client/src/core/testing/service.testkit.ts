@@ -199,12 +199,15 @@ export function signInAgain(service: RunningService, username: string): Promise<
 
 /** Bans an account from the whole platform. The service has no route for it, so this writes the flag. */
 export async function banFromPlatform(service: RunningService, userId: string): Promise<void> {
-  if (!/^\d+$/.test(userId)) throw new Error(`Unexpected user id ${userId}`);
+  // Ids travel as 32 hexadecimal digits of the row key, grouped by hyphens.
+  if (!/^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/.test(userId))
+    throw new Error(`Unexpected user id ${userId}`);
+  const rowId = BigInt(`0x${userId.replaceAll('-', '')}`).toString();
   await promisify(execFile)('sqlite3', [
     '-cmd',
     '.timeout 5000',
     path.join(service.dataFolder, 'parlune.db'),
-    `UPDATE users SET platform_banned_at = '2025-01-01T00:00:00Z' WHERE id = ${userId};`,
+    `UPDATE users SET platform_banned_at = '2025-01-01T00:00:00Z' WHERE id = ${rowId};`,
   ]);
 }
 
