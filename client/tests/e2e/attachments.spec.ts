@@ -104,7 +104,7 @@ const chip = (page: Page, name: string) =>
   page.getByTestId('attachment-chip').filter({ hasText: name });
 
 /** Drops a PDF on the channel panel the way a file manager would. */
-async function dropReport(page: Page, overlayTitle = 'Drop files'): Promise<void> {
+async function dropReport(page: Page, title = 'Drop files'): Promise<void> {
   const panel = page.getByTestId('text-channel-panel');
   const dataTransfer = await page.evaluateHandle((text) => {
     const transfer = new DataTransfer();
@@ -112,7 +112,7 @@ async function dropReport(page: Page, overlayTitle = 'Drop files'): Promise<void
     return transfer;
   }, reportText);
   await panel.dispatchEvent('dragenter', { dataTransfer });
-  await expect(page.getByTestId('drop-overlay')).toContainText(overlayTitle);
+  await expect(page.getByTestId('drop-overlay')).toContainText(title);
   await panel.dispatchEvent('dragover', { dataTransfer });
   await panel.dispatchEvent('drop', { dataTransfer });
   await expect(page.getByTestId('drop-overlay')).toBeHidden();
@@ -192,7 +192,7 @@ test('files sent by one member are shown, previewed and downloaded by another', 
     }
     await ownerPage.unroute('**/storage/uploads');
     await ownerPage.getByTestId('attach-input').setInputFiles(harbour);
-    await dropReport(ownerPage, language === 'tr' ? 'Dosyaları bırak' : 'Drop files');
+    await dropReport(ownerPage, language === 'en' ? 'Drop files' : 'Dosyaları bırak');
     await expect(ownerPage.getByTestId('attachment-chip')).toHaveCount(2);
     await expect(ownerPage.getByTestId('attachment-image').locator('img')).toBeVisible();
     await ownerPage.mouse.move(0, 0);
