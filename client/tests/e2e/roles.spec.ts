@@ -54,6 +54,8 @@ async function createNamedRole(page: Page, name: string, color: string, permissi
   const window = page.getByTestId('server-settings');
   await window.getByRole('button', { name: 'Create role' }).click();
   await expect(page.getByText('Role created').first()).toBeVisible();
+  // The toast of an earlier create may still be up: the editor holding the new role is the sign.
+  await expect(window.getByTestId('role-name')).toHaveValue('new role');
   await window.getByTestId('role-name').fill(name);
   await window.getByRole('button', { name: color, exact: true }).click();
   await window.getByRole('switch', { name: permission }).click();
