@@ -3,11 +3,12 @@ import type { APIRequestContext, Page } from '@playwright/test';
 
 export const PASSWORD = 'e2e-password-1';
 
-interface AuthAnswer {
-  user: unknown;
+export interface Session {
+  user: { id: string; username: string; displayName: string };
   accessToken: string;
   refreshToken: string;
 }
+type AuthAnswer = Session;
 
 /** A user name no other test of this run uses. */
 export function freshUsername(prefix: string): string {
@@ -44,11 +45,45 @@ export async function openSignedIn(
   address = '/',
 ) {
   const session = await registerAccount(request, freshUsername(prefix));
-  await page.addInitScript((stored) => {
-    if (window.localStorage.getItem('user')) return;
-    window.localStorage.setItem('accessToken', stored.accessToken);
-    window.localStorage.setItem('refreshToken', stored.refreshToken);
-    window.localStorage.setItem('user', JSON.stringify(stored.user));
-  }, session);
+  await storeSession(page, session);
   await page.goto(address);
+}
+
+/**
+ * Gives the page's next loads the stored session of `session` (once: a later sign-out sticks), and
+ * the interface language when one is given.
+ */
+export async function storeSession(page: Page, session: Session, language?: 'en' | 'tr') {
+  await page.addInitScript(
+    ({ stored, language }) => {
+      if (window.localStorage.getItem('user')) return;
+      window.localStorage.setItem('accessToken', stored.accessToken);
+      window.localStorage.setItem('refreshToken', stored.refreshToken);
+      window.localStorage.setItem('user', JSON.stringify(stored.user));
+      if (language)
+        window.localStorage.setItem(
+          'parlune-settings',
+          JSON.stringify({ state: { localePreference: language }, version: 0 }),
+        );
+    },
+    { stored: session, language },
+  );
+}
+
+/** One API request as `session`; a failure throws naming the route and the status. */
+export async function callApi<T>(
+  request: APIRequestContext,
+  session: Session,
+  method: 'GET' | 'POST' | 'PATCH' | 'PUT' | 'DELETE',
+  path: string,
+  data?: unknown,
+): Promise<T> {
+  const answer = await request.fetch(`/api${path}`, {
+    method,
+    data,
+    headers: { Authorization: `Bearer ${session.accessToken}` },
+  });
+  if (!answer.ok()) throw new Error(`${method} ${path} answered ${String(answer.status())}`);
+  const text = await answer.text();
+  return (text ? JSON.parse(text) : undefined) as T;
 }

@@ -2,39 +2,18 @@ import path from 'node:path';
 import { deflateSync } from 'node:zlib';
 import { expect, test } from '@playwright/test';
 import type { APIRequestContext, Download, Page } from '@playwright/test';
-import { freshUsername, registerAccount } from './accounts';
+import { callApi as api, freshUsername, registerAccount, storeSession } from './accounts';
+import type { Session } from './accounts';
 
 // Files in a channel against the real service and its storage: attached by the chooser and by a drop,
 // uploaded with progress, sent, and seen, previewed and downloaded by another member.
 
 const shotsDir = process.env.PARLUNE_SHOTS_DIR ?? path.join(process.cwd(), 'test-results');
 
-interface Session {
-  accessToken: string;
-  refreshToken: string;
-  user: { id: string };
-}
-
-async function api<T>(
-  request: APIRequestContext,
-  session: Session,
-  method: 'GET' | 'POST',
-  route: string,
-  data?: unknown,
-): Promise<T> {
-  const answer = await request.fetch(`/api${route}`, {
-    method,
-    data,
-    headers: { Authorization: `Bearer ${session.accessToken}` },
-  });
-  if (!answer.ok()) throw new Error(`${method} ${route} answered ${String(answer.status())}`);
-  return (await answer.json()) as T;
-}
-
 /** Two members of a fresh server and the name of its first text channel. */
 async function openRoom(request: APIRequestContext) {
-  const owner = (await registerAccount(request, freshUsername('atown'))) as Session;
-  const guest = (await registerAccount(request, freshUsername('atguest'))) as Session;
+  const owner = await registerAccount(request, freshUsername('atown'));
+  const guest = await registerAccount(request, freshUsername('atguest'));
   const server = await api<{ id: string }>(request, owner, 'POST', '/servers', { name: 'Harbour' });
   const invite = await api<{ code: string }>(
     request,
@@ -48,12 +27,7 @@ async function openRoom(request: APIRequestContext) {
 }
 
 async function openAs(page: Page, session: Session): Promise<void> {
-  await page.addInitScript((stored) => {
-    if (window.localStorage.getItem('user')) return;
-    window.localStorage.setItem('accessToken', stored.accessToken);
-    window.localStorage.setItem('refreshToken', stored.refreshToken);
-    window.localStorage.setItem('user', JSON.stringify(stored.user));
-  }, session);
+  await storeSession(page, session);
   await page.setViewportSize({ width: 1280, height: 860 });
   await page.goto('/');
   await expect(page.getByTestId('composer-input')).toBeVisible();

@@ -1,14 +1,9 @@
 import { expect, test } from '@playwright/test';
 import type { APIRequestContext, Locator, Page } from '@playwright/test';
-import { freshUsername, registerAccount } from './accounts';
+import { callApi as api, freshUsername, registerAccount, storeSession } from './accounts';
+import type { Session } from './accounts';
 
 // The channel composer against the real service: one member writes, a second browser watches.
-
-interface Session {
-  accessToken: string;
-  refreshToken: string;
-  user: { id: string; username: string; displayName: string };
-}
 
 interface Room {
   owner: Session;
@@ -17,26 +12,10 @@ interface Room {
   channelId: string;
 }
 
-async function api<T>(
-  request: APIRequestContext,
-  session: Session,
-  method: 'GET' | 'POST' | 'PATCH',
-  path: string,
-  data?: unknown,
-): Promise<T> {
-  const answer = await request.fetch(`/api${path}`, {
-    method,
-    data,
-    headers: { Authorization: `Bearer ${session.accessToken}` },
-  });
-  if (!answer.ok()) throw new Error(`${method} ${path} answered ${String(answer.status())}`);
-  return (await answer.json()) as T;
-}
-
 /** Two members of a fresh server with a mentionable role, and its first text channel. */
 async function openRoom(request: APIRequestContext): Promise<Room> {
-  const owner = (await registerAccount(request, freshUsername('cmown'))) as Session;
-  const guest = (await registerAccount(request, freshUsername('cmguest'))) as Session;
+  const owner = await registerAccount(request, freshUsername('cmown'));
+  const guest = await registerAccount(request, freshUsername('cmguest'));
   const server = await api<{ id: string }>(request, owner, 'POST', '/servers', { name: 'Shoal' });
   for (const [name, colorHex] of [
     ['Divers', '#f59e0b'],
@@ -70,20 +49,8 @@ async function openRoom(request: APIRequestContext): Promise<Room> {
   return { owner, guest, serverId: server.id, channelId: text.id };
 }
 
-async function openAs(page: Page, session: Session, language = 'en'): Promise<void> {
-  await page.addInitScript(
-    ({ stored, language }) => {
-      if (window.localStorage.getItem('user')) return;
-      window.localStorage.setItem('accessToken', stored.accessToken);
-      window.localStorage.setItem('refreshToken', stored.refreshToken);
-      window.localStorage.setItem('user', JSON.stringify(stored.user));
-      window.localStorage.setItem(
-        'parlune-settings',
-        JSON.stringify({ state: { localePreference: language }, version: 0 }),
-      );
-    },
-    { stored: session, language },
-  );
+async function openAs(page: Page, session: Session, language: 'en' | 'tr' = 'en'): Promise<void> {
+  await storeSession(page, session, language);
   await page.setViewportSize({ width: 1280, height: 800 });
   await page.goto('/');
   await expect(page.getByTestId('channel-timeline')).toBeVisible();
@@ -174,7 +141,7 @@ test('the composer with its suggestions open, in English and Turkish', async ({
   request,
 }) => {
   const room = await openRoom(request);
-  for (const language of ['en', 'tr']) {
+  for (const language of ['en', 'tr'] as const) {
     const page = await (await browser.newContext()).newPage();
     await openAs(page, room.owner, language);
     await input(page).click();

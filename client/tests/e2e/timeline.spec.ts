@@ -1,15 +1,10 @@
 import { expect, test } from '@playwright/test';
 import type { APIRequestContext, Locator, Page, WebSocketRoute } from '@playwright/test';
-import { freshUsername, registerAccount } from './accounts';
+import { callApi as api, freshUsername, registerAccount, storeSession } from './accounts';
+import type { Session } from './accounts';
 
 // The channel timeline against the real service. Messages are posted through the API, as another
 // member's client would.
-
-interface Session {
-  accessToken: string;
-  refreshToken: string;
-  user: { id: string };
-}
 
 interface Posted {
   id: string;
@@ -22,26 +17,10 @@ interface Room {
   channelId: string;
 }
 
-async function api<T>(
-  request: APIRequestContext,
-  session: Session,
-  method: 'GET' | 'POST',
-  path: string,
-  data?: unknown,
-): Promise<T> {
-  const answer = await request.fetch(`/api${path}`, {
-    method,
-    data,
-    headers: { Authorization: `Bearer ${session.accessToken}` },
-  });
-  if (!answer.ok()) throw new Error(`${method} ${path} answered ${String(answer.status())}`);
-  return (await answer.json()) as T;
-}
-
 /** Two members of a fresh server and its first text channel. */
 async function openRoom(request: APIRequestContext): Promise<Room> {
-  const owner = (await registerAccount(request, freshUsername('tlown'))) as Session;
-  const guest = (await registerAccount(request, freshUsername('tlguest'))) as Session;
+  const owner = await registerAccount(request, freshUsername('tlown'));
+  const guest = await registerAccount(request, freshUsername('tlguest'));
   const server = await api<{ id: string }>(request, owner, 'POST', '/servers', {
     name: 'Tideline',
   });
@@ -80,12 +59,7 @@ async function postMany(request: APIRequestContext, room: Room, count: number): 
 }
 
 async function openAs(page: Page, session: Session, address = '/'): Promise<void> {
-  await page.addInitScript((stored) => {
-    if (window.localStorage.getItem('user')) return;
-    window.localStorage.setItem('accessToken', stored.accessToken);
-    window.localStorage.setItem('refreshToken', stored.refreshToken);
-    window.localStorage.setItem('user', JSON.stringify(stored.user));
-  }, session);
+  await storeSession(page, session);
   await page.setViewportSize({ width: 1280, height: 800 });
   await page.goto(address);
   await expect(page.getByTestId('channel-timeline')).toBeVisible();
