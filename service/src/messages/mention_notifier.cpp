@@ -34,7 +34,8 @@ MentionTokens mentionTokens(std::string_view content) {
     return tokens;
 }
 
-void MentionNotifier::notify(const servers::ChannelAccess& access, const MessageRow& message) const {
+void MentionNotifier::notify(const servers::ChannelAccess& access, const MessageRow& message,
+                             const std::vector<std::int64_t>& viewers) const {
     const auto tokens = mentionTokens(message.content);
     if (tokens.userIds.empty() && tokens.roleIds.empty() && !message.replyTo) return;
     auto notifications = services_.find<notifications::NotificationRepository>();
@@ -43,8 +44,6 @@ void MentionNotifier::notify(const servers::ChannelAccess& access, const Message
         std::cerr << "[messages] mention notifications not sent: " << what << ": " << error.message << '\n';
     };
 
-    auto viewers = access_->viewers(access.channel.id);
-    if (!viewers) return failed("viewers", viewers.error());
     const auto serverId = access.channel.serverId;
     auto tagged = messages_->mentionableMembers(serverId, tokens.userIds);
     if (!tagged) return failed("mentioned members", tagged.error());
@@ -62,7 +61,7 @@ void MentionNotifier::notify(const servers::ChannelAccess& access, const Message
 
     const auto now = http::formatIsoTime(std::chrono::system_clock::now());
     for (const auto& [userId, type] : types) {
-        if (std::ranges::find(*viewers, userId) == viewers->end()) continue;
+        if (std::ranges::find(viewers, userId) == viewers.end()) continue;
         notifications::NotificationContent content;
         content.type = std::string(type);
         content.actorId = message.authorId;

@@ -26,20 +26,17 @@ MentionTokens mentionTokens(std::string_view content);
 // up when a message is sent; without it nothing is notified.
 class MentionNotifier {
   public:
-    MentionNotifier(std::shared_ptr<MessageRepository> messages,
-                    std::shared_ptr<servers::ChannelAccessResolver> access,
-                    std::shared_ptr<hub::HubService> hub, const app::ServiceRegistry& services)
-        : messages_(std::move(messages)),
-          access_(std::move(access)),
-          hub_(std::move(hub)),
-          services_(services) {}
+    MentionNotifier(std::shared_ptr<MessageRepository> messages, std::shared_ptr<hub::HubService> hub,
+                    const app::ServiceRegistry& services)
+        : messages_(std::move(messages)), hub_(std::move(hub)), services_(services) {}
 
-    // Failures are logged only: the message is stored and announced already.
-    void notify(const servers::ChannelAccess& access, const MessageRow& message) const;
+    // `viewers` are those who may view the channel. Failures are logged only: the message is stored
+    // and announced already.
+    void notify(const servers::ChannelAccess& access, const MessageRow& message,
+                const std::vector<std::int64_t>& viewers) const;
 
   private:
     std::shared_ptr<MessageRepository> messages_;
-    std::shared_ptr<servers::ChannelAccessResolver> access_;
     std::shared_ptr<hub::HubService> hub_;
     const app::ServiceRegistry& services_;
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "hub/hub_service.h"
 #include "servers/channel_access.h"
@@ -21,6 +22,9 @@ class MessageAnnouncer {
 
     // Nothing without a hub. A failure is logged only: the change is stored and shows with the next page.
     void announce(std::int64_t channelId, std::string_view event, const boost::json::object& payload) const;
+    // The same to viewers the caller has already worked out (who may view is asked once per message).
+    void announceTo(const std::vector<std::int64_t>& viewers, std::string_view event,
+                    const boost::json::object& payload) const;
 
   private:
     std::shared_ptr<servers::ChannelAccessResolver> access_;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iostream>
 
 #include "http/json_util.h"
 #include "messages/attachment_input.h"
@@ -53,7 +54,8 @@ class SendRoute {
         : messages_(domain.messages),
           gate_(domain.access),
           announcer_(domain.access, domain.hub),
-          notifier_(domain.messages, domain.access, domain.hub, services),
+          access_(domain.access),
+          notifier_(domain.messages, domain.hub, services),
           uploads_(domain.uploads) {}
 
     HandlerResult send(Request& request) const {
@@ -80,8 +82,13 @@ class SendRoute {
         if (!created && created.error().isUniqueViolation()) return std::unexpected(attachmentDuplicate(0));
         if (!created) return std::unexpected(storageFailed(created.error()));
         auto message = messageJson(*created, uploads_.get());
-        announcer_.announce(channelId, "NewMessage", message);
-        notifier_.notify(*access, *created);
+        if (auto viewers = access_->viewers(channelId); viewers) {
+            announcer_.announceTo(*viewers, "NewMessage", message);
+            notifier_.notify(*access, *created, *viewers);
+        } else {
+            // The message is stored; readers get it with their next page.
+            std::cerr << "[messages] NewMessage not announced: " << viewers.error().message << '\n';
+        }
         return Response::json(message, verb::status::created);
     }
 
@@ -119,6 +126,7 @@ class SendRoute {
     std::shared_ptr<MessageRepository> messages_;
     ChannelGate gate_;
     MessageAnnouncer announcer_;
+    std::shared_ptr<servers::ChannelAccessResolver> access_;
     MentionNotifier notifier_;
     std::shared_ptr<storage::UploadService> uploads_;
 };

@@ -51,13 +51,14 @@ constexpr std::string_view kSelectAttachments =
     "SELECT id, message_id, object_key, file_name, content_type, size_bytes, is_image"
     " FROM message_attachments ";
 
-// The ids as one JSON array value, so a whole page's attachments come from one statement whatever its
-// size (json_each reads the bound value; nothing is spliced into the SQL).
-std::string idList(const std::vector<MessageRow>& messages) {
-    boost::json::array ids;
-    ids.reserve(messages.size());
-    for (const auto& message : messages) ids.emplace_back(message.id);
-    return boost::json::serialize(ids);
+// A list as one JSON array value for `json_each(?n)`, so a statement takes a list of any length
+// (json_each reads the bound value; nothing is spliced into the SQL).
+template <typename Item>
+std::string jsonList(const std::vector<Item>& items) {
+    boost::json::array list;
+    list.reserve(items.size());
+    for (const auto& item : items) list.emplace_back(item);
+    return boost::json::serialize(list);
 }
 
 std::expected<void, db::DbError> loadAttachments(db::Connection& connection,
@@ -67,7 +68,10 @@ std::expected<void, db::DbError> loadAttachments(db::Connection& connection,
                                    "WHERE message_id IN (SELECT value FROM json_each(?1))"
                                    " ORDER BY message_id, position");
     if (!rows) return std::unexpected(rows.error());
-    rows->bind(1, idList(messages));
+    std::vector<std::int64_t> ids;
+    ids.reserve(messages.size());
+    for (const auto& message : messages) ids.push_back(message.id);
+    rows->bind(1, jsonList(ids));
     auto attachments = rows->collect(readAttachment);
     if (!attachments) return std::unexpected(attachments.error());
     std::map<std::int64_t, MessageRow*> byId;
@@ -164,13 +168,14 @@ class SqliteMessageRepository final : public MessageRepository {
             .bind(5, message.replyToMessageId);
         if (auto ok = insert->run(); !ok) return std::unexpected(ok.error());
         const auto messageId = lease->lastInsertRowId();
+        auto row = lease->prepare(
+            "INSERT INTO message_attachments"
+            " (message_id, position, object_key, file_name, content_type, size_bytes, is_image)"
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        if (!row) return std::unexpected(row.error());
         std::int64_t position = 0;
         for (const auto& attachment : message.attachments) {
-            auto row = lease->prepare(
-                "INSERT INTO message_attachments"
-                " (message_id, position, object_key, file_name, content_type, size_bytes, is_image)"
-                " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-            if (!row) return std::unexpected(row.error());
+            row->reset();
             row->bind(1, messageId)
                 .bind(2, position++)
                 .bind(3, attachment.objectKey)
@@ -190,14 +195,12 @@ class SqliteMessageRepository final : public MessageRepository {
     std::expected<std::vector<std::string>, db::DbError> attachedKeys(
         const std::vector<std::string>& objectKeys) override {
         if (objectKeys.empty()) return std::vector<std::string>{};
-        boost::json::array keys;
-        for (const auto& key : objectKeys) keys.emplace_back(key);
         auto lease = database_.lease();
         auto rows = lease->prepare(
             "SELECT object_key FROM message_attachments"
             " WHERE object_key IN (SELECT value FROM json_each(?1))");
         if (!rows) return std::unexpected(rows.error());
-        rows->bind(1, boost::json::serialize(keys));
+        rows->bind(1, jsonList(objectKeys));
         return rows->collect([](const db::Statement& row) { return row.columnText(0); });
     }
 
@@ -376,12 +379,10 @@ class SqliteMessageRepository final : public MessageRepository {
                                                                    std::int64_t serverId,
                                                                    const std::vector<std::int64_t>& ids) {
         if (ids.empty()) return std::vector<std::int64_t>{};
-        boost::json::array list;
-        for (const auto id : ids) list.emplace_back(id);
         auto lease = database_.lease();
         auto rows = lease->prepare(sql);
         if (!rows) return std::unexpected(rows.error());
-        rows->bind(1, serverId).bind(2, boost::json::serialize(list));
+        rows->bind(1, serverId).bind(2, jsonList(ids));
         return rows->collect([](const db::Statement& row) { return row.columnInt64(0); });
     }
 
