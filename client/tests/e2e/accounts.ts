@@ -87,3 +87,42 @@ export async function callApi<T>(
   const text = await answer.text();
   return (text ? JSON.parse(text) : undefined) as T;
 }
+
+/** Two members of a fresh server: the owner and a guest who joined by invite. */
+export interface Room {
+  owner: Session;
+  guest: Session;
+  serverId: string;
+  /** The server's first text channel. */
+  channelId: string;
+}
+
+/** Registers an owner and a guest (names start with `prefix`) and gives them a server of their own. */
+export async function openRoom(
+  request: APIRequestContext,
+  prefix: string,
+  serverName: string,
+): Promise<Room> {
+  const owner = await registerAccount(request, freshUsername(`${prefix}own`));
+  const guest = await registerAccount(request, freshUsername(`${prefix}guest`));
+  const server = await callApi<{ id: string }>(request, owner, 'POST', '/servers', {
+    name: serverName,
+  });
+  const channels = await callApi<{ id: string; type: string }[]>(
+    request,
+    owner,
+    'GET',
+    `/servers/${server.id}/channels`,
+  );
+  const text = channels.find((channel) => channel.type === 'text');
+  if (!text) throw new Error('the new server has no text channel');
+  const invite = await callApi<{ code: string }>(
+    request,
+    owner,
+    'POST',
+    `/servers/${server.id}/invites`,
+    {},
+  );
+  await callApi(request, guest, 'POST', `/invites/${invite.code}/join`);
+  return { owner, guest, serverId: server.id, channelId: text.id };
+}

@@ -1,30 +1,14 @@
 import path from 'node:path';
 import { deflateSync } from 'node:zlib';
 import { expect, test } from '@playwright/test';
-import type { APIRequestContext, Download, Page } from '@playwright/test';
-import { callApi as api, freshUsername, registerAccount, storeSession } from './accounts';
+import type { Download, Page } from '@playwright/test';
+import { openRoom, storeSession } from './accounts';
 import type { Session } from './accounts';
 
 // Files in a channel against the real service and its storage: attached by the chooser and by a drop,
 // uploaded with progress, sent, and seen, previewed and downloaded by another member.
 
 const shotsDir = process.env.PARLUNE_SHOTS_DIR ?? path.join(process.cwd(), 'test-results');
-
-/** Two members of a fresh server and the name of its first text channel. */
-async function openRoom(request: APIRequestContext) {
-  const owner = await registerAccount(request, freshUsername('atown'));
-  const guest = await registerAccount(request, freshUsername('atguest'));
-  const server = await api<{ id: string }>(request, owner, 'POST', '/servers', { name: 'Harbour' });
-  const invite = await api<{ code: string }>(
-    request,
-    owner,
-    'POST',
-    `/servers/${server.id}/invites`,
-    {},
-  );
-  await api(request, guest, 'POST', `/invites/${invite.code}/join`);
-  return { owner, guest };
-}
 
 async function openAs(page: Page, session: Session): Promise<void> {
   await storeSession(page, session);
@@ -105,7 +89,7 @@ test('files sent by one member are shown, previewed and downloaded by another', 
   request,
 }) => {
   test.setTimeout(60_000);
-  const room = await openRoom(request);
+  const room = await openRoom(request, 'at', 'Harbour');
   const ownerPage = await (await browser.newContext()).newPage();
   const guestPage = await (await browser.newContext()).newPage();
   await openAs(ownerPage, room.owner);
@@ -180,7 +164,7 @@ test('a file the storage refuses is marked on its chip and nothing is sent', asy
   page,
   request,
 }) => {
-  const room = await openRoom(request);
+  const room = await openRoom(request, 'at', 'Harbour');
   await openAs(page, room.owner);
   await page.route('**/storage/uploads', (route) => route.fulfill({ status: 413 }));
 

@@ -1,52 +1,31 @@
 import { expect, test } from '@playwright/test';
 import type { APIRequestContext, Locator, Page } from '@playwright/test';
-import { callApi as api, freshUsername, registerAccount, storeSession } from './accounts';
-import type { Session } from './accounts';
+import { callApi as api, openRoom, storeSession } from './accounts';
+import type { Room, Session } from './accounts';
 
 // The channel composer against the real service: one member writes, a second browser watches.
 
-interface Room {
-  owner: Session;
-  guest: Session;
-  serverId: string;
-  channelId: string;
-}
-
-/** Two members of a fresh server with a mentionable role, and its first text channel. */
-async function openRoom(request: APIRequestContext): Promise<Room> {
-  const owner = await registerAccount(request, freshUsername('cmown'));
-  const guest = await registerAccount(request, freshUsername('cmguest'));
-  const server = await api<{ id: string }>(request, owner, 'POST', '/servers', { name: 'Shoal' });
+/** Two members of a fresh server with two mentionable roles, and its first text channel. */
+async function openRoomWithRoles(request: APIRequestContext): Promise<Room> {
+  const room = await openRoom(request, 'cm', 'Shoal');
   for (const [name, colorHex] of [
     ['Divers', '#f59e0b'],
     ['Crew', '#34d399'],
   ]) {
-    const role = await api<{ id: string }>(request, owner, 'POST', `/servers/${server.id}/roles`, {
-      name,
-    });
-    await api(request, owner, 'PATCH', `/servers/${server.id}/roles/${role.id}`, {
+    const role = await api<{ id: string }>(
+      request,
+      room.owner,
+      'POST',
+      `/servers/${room.serverId}/roles`,
+      { name },
+    );
+    await api(request, room.owner, 'PATCH', `/servers/${room.serverId}/roles/${role.id}`, {
       name,
       colorHex,
       mentionable: true,
     });
   }
-  const channels = await api<{ id: string; type: string }[]>(
-    request,
-    owner,
-    'GET',
-    `/servers/${server.id}/channels`,
-  );
-  const text = channels.find((channel) => channel.type === 'text');
-  if (!text) throw new Error('the new server has no text channel');
-  const invite = await api<{ code: string }>(
-    request,
-    owner,
-    'POST',
-    `/servers/${server.id}/invites`,
-    {},
-  );
-  await api(request, guest, 'POST', `/invites/${invite.code}/join`);
-  return { owner, guest, serverId: server.id, channelId: text.id };
+  return room;
 }
 
 async function openAs(page: Page, session: Session, language: 'en' | 'tr' = 'en'): Promise<void> {
@@ -73,7 +52,7 @@ test('mentions picked from the suggestions reach the other member as pills, and 
   browser,
   request,
 }) => {
-  const room = await openRoom(request);
+  const room = await openRoomWithRoles(request);
   const { writer, watcher } = await twoMembers(browser, room);
   const guestName = room.guest.user.displayName;
 
@@ -108,7 +87,7 @@ test('a sent message is edited and deleted in place while the other member watch
   browser,
   request,
 }) => {
-  const room = await openRoom(request);
+  const room = await openRoomWithRoles(request);
   const { writer, watcher } = await twoMembers(browser, room);
 
   await input(writer).fill('first words');
@@ -140,7 +119,7 @@ test('the composer with its suggestions open, in English and Turkish', async ({
   browser,
   request,
 }) => {
-  const room = await openRoom(request);
+  const room = await openRoomWithRoles(request);
   for (const language of ['en', 'tr'] as const) {
     const page = await (await browser.newContext()).newPage();
     await openAs(page, room.owner, language);

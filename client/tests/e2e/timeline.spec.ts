@@ -1,46 +1,13 @@
 import { expect, test } from '@playwright/test';
 import type { APIRequestContext, Locator, Page, WebSocketRoute } from '@playwright/test';
-import { callApi as api, freshUsername, registerAccount, storeSession } from './accounts';
-import type { Session } from './accounts';
+import { callApi as api, openRoom, storeSession } from './accounts';
+import type { Room, Session } from './accounts';
 
 // The channel timeline against the real service. Messages are posted through the API, as another
 // member's client would.
 
 interface Posted {
   id: string;
-}
-
-interface Room {
-  owner: Session;
-  guest: Session;
-  serverId: string;
-  channelId: string;
-}
-
-/** Two members of a fresh server and its first text channel. */
-async function openRoom(request: APIRequestContext): Promise<Room> {
-  const owner = await registerAccount(request, freshUsername('tlown'));
-  const guest = await registerAccount(request, freshUsername('tlguest'));
-  const server = await api<{ id: string }>(request, owner, 'POST', '/servers', {
-    name: 'Tideline',
-  });
-  const channels = await api<{ id: string; type: string }[]>(
-    request,
-    owner,
-    'GET',
-    `/servers/${server.id}/channels`,
-  );
-  const text = channels.find((channel) => channel.type === 'text');
-  if (!text) throw new Error('the new server has no text channel');
-  const invite = await api<{ code: string }>(
-    request,
-    owner,
-    'POST',
-    `/servers/${server.id}/invites`,
-    {},
-  );
-  await api(request, guest, 'POST', `/invites/${invite.code}/join`);
-  return { owner, guest, serverId: server.id, channelId: text.id };
 }
 
 function post(request: APIRequestContext, session: Session, channelId: string, content: string) {
@@ -71,7 +38,7 @@ test("two members in one channel see each other's messages as they are sent", as
   browser,
   request,
 }) => {
-  const room = await openRoom(request);
+  const room = await openRoom(request, 'tl', 'Tideline');
   const ownerPage = await (await browser.newContext()).newPage();
   const guestPage = await (await browser.newContext()).newPage();
   await openAs(ownerPage, room.owner);
@@ -94,7 +61,7 @@ test('scrolling to the top loads older pages and the message in view stays put',
   request,
 }) => {
   test.setTimeout(90_000);
-  const room = await openRoom(request);
+  const room = await openRoom(request, 'tl', 'Tideline');
   const posted = await postMany(request, room, 130);
   await openAs(page, room.guest);
   const newest = posted.at(-1);
@@ -159,7 +126,7 @@ test('a message link shows an old message highlighted in the middle of its conte
   request,
 }) => {
   test.setTimeout(90_000);
-  const room = await openRoom(request);
+  const room = await openRoom(request, 'tl', 'Tideline');
   const posted = await postMany(request, room, 120);
   const target = posted[20];
   if (!target) throw new Error('fewer messages than posted');
@@ -180,7 +147,7 @@ test('a message link shows an old message highlighted in the middle of its conte
 
 test('the New divider and the read state come back after a reload', async ({ page, request }) => {
   test.setTimeout(90_000);
-  const room = await openRoom(request);
+  const room = await openRoom(request, 'tl', 'Tideline');
   const seen = await post(request, room.owner, room.channelId, 'read already');
   await request.fetch(`/api/channels/${room.channelId}/read-state`, {
     method: 'PUT',
@@ -233,7 +200,7 @@ test('a message sent while the live connection was cut shows up once it is back'
   request,
 }) => {
   test.setTimeout(90_000);
-  const room = await openRoom(request);
+  const room = await openRoom(request, 'tl', 'Tideline');
   let hubUp = true;
   const sockets: WebSocketRoute[] = [];
   await page.route('**/hubs/chat/negotiate*', (route) =>
