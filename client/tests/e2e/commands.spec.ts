@@ -1,6 +1,6 @@
 import { expect, test } from '@playwright/test';
 import type { APIRequestContext, Locator, Page } from '@playwright/test';
-import { freshUsername, registerAccount } from './accounts';
+import { freshUsername, registerAccount, storeSession } from './accounts';
 
 // Bot commands from the composer against the real service started with its demo data: a fresh user
 // joins the demo server through its permanent invite and works in #general, where the bots are.
@@ -13,16 +13,7 @@ async function openDemoGeneral(page: Page, request: APIRequestContext): Promise<
     headers: { Authorization: `Bearer ${session.accessToken}` },
   });
   expect(joined.ok()).toBe(true);
-  await page.addInitScript((stored) => {
-    if (window.localStorage.getItem('user')) return;
-    window.localStorage.setItem('accessToken', stored.accessToken);
-    window.localStorage.setItem('refreshToken', stored.refreshToken);
-    window.localStorage.setItem('user', JSON.stringify(stored.user));
-    window.localStorage.setItem(
-      'parlune-settings',
-      JSON.stringify({ state: { localePreference: 'en' }, version: 0 }),
-    );
-  }, session);
+  await storeSession(page, session, 'en');
   await page.setViewportSize({ width: 1280, height: 800 });
   await page.goto('/');
   const input = page.getByPlaceholder('Send a message to #general', { exact: true });

@@ -1,6 +1,6 @@
 import { expect, test } from '@playwright/test';
 import type { APIRequestContext, Page } from '@playwright/test';
-import { freshUsername, registerAccount } from './accounts';
+import { freshUsername, registerAccount, storeSession } from './accounts';
 
 // The overlays of the signed-in page against the real service: the quick switcher by keyboard and the
 // settings dialog switching the interface language.
@@ -12,16 +12,7 @@ async function signInWithServer(page: Page, request: APIRequestContext, serverNa
     headers: { Authorization: `Bearer ${session.accessToken}` },
   });
   expect(created.ok()).toBe(true);
-  await page.addInitScript((stored) => {
-    if (window.localStorage.getItem('user')) return;
-    window.localStorage.setItem('accessToken', stored.accessToken);
-    window.localStorage.setItem('refreshToken', stored.refreshToken);
-    window.localStorage.setItem('user', JSON.stringify(stored.user));
-    window.localStorage.setItem(
-      'parlune-settings',
-      JSON.stringify({ state: { localePreference: 'en' }, version: 0 }),
-    );
-  }, session);
+  await storeSession(page, session, 'en');
   await page.goto('/');
 }
 

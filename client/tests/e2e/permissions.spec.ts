@@ -1,15 +1,10 @@
 import { expect, test } from '@playwright/test';
 import type { APIRequestContext, Browser, Page } from '@playwright/test';
-import { freshUsername, registerAccount } from './accounts';
+import { freshUsername, registerAccount, storeSession } from './accounts';
+import type { Session } from './accounts';
 
 // Channel permission overrides against the real service: the owner hides a channel from everyone
 // through the sidebar's permissions dialog, and a member's sidebar no longer lists it.
-
-interface Session {
-  user: unknown;
-  accessToken: string;
-  refreshToken: string;
-}
 
 const textRows = '[data-testid="channel-row"][data-channel-type="text"]';
 
@@ -31,12 +26,7 @@ async function apiJson<T>(
 async function pageFor(browser: Browser, session: Session): Promise<Page> {
   const context = await browser.newContext();
   const page = await context.newPage();
-  await page.addInitScript((stored) => {
-    if (window.localStorage.getItem('user')) return;
-    window.localStorage.setItem('accessToken', stored.accessToken);
-    window.localStorage.setItem('refreshToken', stored.refreshToken);
-    window.localStorage.setItem('user', JSON.stringify(stored.user));
-  }, session);
+  await storeSession(page, session);
   await page.goto('/');
   return page;
 }

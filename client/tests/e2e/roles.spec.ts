@@ -1,6 +1,6 @@
 import { expect, test } from '@playwright/test';
 import type { APIRequestContext, Browser, Page } from '@playwright/test';
-import { freshUsername, registerAccount } from './accounts';
+import { freshUsername, registerAccount, storeSession } from './accounts';
 
 // Roles against the real service: the owner builds two roles, hands one to a member from the member
 // list and reorders them by dragging; the member, without ManageRoles, is offered no server settings.
@@ -25,12 +25,7 @@ async function asUser<T>(
 async function openAs(browser: Browser, session: Session): Promise<Page> {
   const page = await (await browser.newContext()).newPage();
   await page.setViewportSize({ width: 1440, height: 900 });
-  await page.addInitScript((stored) => {
-    if (window.localStorage.getItem('user')) return;
-    window.localStorage.setItem('accessToken', stored.accessToken);
-    window.localStorage.setItem('refreshToken', stored.refreshToken);
-    window.localStorage.setItem('user', JSON.stringify(stored.user));
-  }, session);
+  await storeSession(page, session);
   await page.goto('/');
   await expect(page.getByTestId('workspace')).toBeVisible();
   return page;
