@@ -59,16 +59,7 @@ class ServerAdmin : public ::testing::Test {
     // A write no route offers; answers the new row id.
     template <typename... Ids>
     std::string sql(std::string_view text, const Ids&... ids) {
-        auto lease = service_.server().app().context().database.lease();
-        auto statement = lease->prepare(text);
-        if (!statement) {
-            ADD_FAILURE() << text << ": " << statement.error().message;
-            return {};
-        }
-        int index = 0;
-        (statement->bind(++index, http::idFromString(ids).value()), ...);
-        if (auto ok = statement->run(); !ok) ADD_FAILURE() << text << ": " << ok.error().message;
-        return http::idToString(lease->lastInsertRowId());
+        return http::idToString(runSql(service_.server(), text, http::idFromString(ids).value()...));
     }
 
     HttpResult remove(const std::string& serverId, const FullService::Account& who) const {

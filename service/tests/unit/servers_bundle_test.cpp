@@ -67,16 +67,7 @@ class ServerBundle : public ::testing::Test {
     // Writes what no route writes yet (roles, commands, read positions); answers the new row id.
     template <typename... Values>
     std::int64_t sql(std::string_view text, const Values&... values) {
-        auto lease = service_.server().app().context().database.lease();
-        auto statement = lease->prepare(text);
-        if (!statement) {
-            ADD_FAILURE() << text << ": " << statement.error().message;
-            return 0;
-        }
-        int index = 0;
-        (statement->bind(++index, values), ...);
-        if (auto ok = statement->run(); !ok) ADD_FAILURE() << text << ": " << ok.error().message;
-        return lease->lastInsertRowId();
+        return runSql(service_.server(), text, values...);
     }
     json::value get(const Person& person, const std::string& path) {
         const auto answer = service_.call(verb::get, path, person.token);

@@ -211,4 +211,20 @@ class TestServer {
     std::uint16_t port_ = 0;
 };
 
+// Arranges what no route writes: runs `text` on the server's own database with `values` bound to
+// ?1, ?2... and answers the last inserted row id. A failure fails the test.
+template <typename... Values>
+std::int64_t runSql(TestServer& server, std::string_view text, const Values&... values) {
+    auto lease = server.app().context().database.lease();
+    auto statement = lease->prepare(text);
+    if (!statement) {
+        ADD_FAILURE() << text << ": " << statement.error().message;
+        return 0;
+    }
+    int index = 0;
+    (statement->bind(++index, values), ...);
+    if (auto ok = statement->run(); !ok) ADD_FAILURE() << text << ": " << ok.error().message;
+    return lease->lastInsertRowId();
+}
+
 }  // namespace parlune::service::testkit
