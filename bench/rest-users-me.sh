@@ -3,7 +3,8 @@
 # (2 threads, 32 connections, 10 seconds) against the built service on a free port with a fresh data
 # folder. Prints the requests per second.
 #
-#   bench/rest-users-me.sh            (BUILD_DIR selects the build folder, default ./build)
+#   bench/rest-users-me.sh            (BUILD_DIR selects the build folder, default ./build;
+#                                      BENCH_SECONDS and BENCH_CONNECTIONS change the load)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 service="${BUILD_DIR:-$root/build}/service/parlune-service"
@@ -87,8 +88,10 @@ try {
 }
 ')
 
-echo "[bench] GET /api/users/me on $origin: wrk -t2 -c32 -d10s"
-wrk -t2 -c32 -d10s -H "Authorization: Bearer $token" "$origin/api/users/me" >"$work/wrk.txt"
+seconds=${BENCH_SECONDS:-10}
+connections=${BENCH_CONNECTIONS:-32}
+echo "[bench] GET /api/users/me on $origin: wrk -t2 -c$connections -d${seconds}s"
+wrk -t2 -c"$connections" -d"${seconds}s" -H "Authorization: Bearer $token" "$origin/api/users/me" >"$work/wrk.txt"
 if grep -q 'Non-2xx' "$work/wrk.txt"; then
   echo "[bench] some answers were not 2xx, so the figure below does not measure the read:" >&2
   grep 'Non-2xx' "$work/wrk.txt" >&2

@@ -1,5 +1,6 @@
 // Which channel the page opens and how, from the address the driver loads:
 // timeline.html?mode=bare|timeline&server=<id>&channel=<id>
+import { isIdText } from '../src/core/idText';
 import { TimelineUnderTest } from './timelineUnderTest';
 
 export type BenchMode = 'timeline' | 'bare';
@@ -17,7 +18,7 @@ export function readBenchTarget(search: string): BenchTarget {
   const channelId = query.get('channel') ?? '';
   if (mode !== 'timeline' && mode !== 'bare')
     throw new Error(`[bench] unknown mode ${String(mode)}`);
-  if (!/^\d+$/.test(serverId) || !/^\d+$/.test(channelId))
+  if (!isIdText(serverId) || !isIdText(channelId))
     throw new Error('[bench] the address names no server and channel');
   if (mode === 'timeline' && TimelineUnderTest === null)
     throw new Error('[bench] this build has no timeline to measure');

@@ -1,5 +1,6 @@
 // A link to one message: `?jump=<serverId>/<channelId>/<messageId>` in the page address opens that
 // server and channel and shows the message in context. It waits for the sign-in when there is none.
+import { isIdText } from '../idText';
 import { translate } from '../i18n';
 import type { JumpTarget } from '../records';
 import { describeError } from '../session/describeError';
@@ -12,12 +13,9 @@ import { whenFirstLoadSettled } from './workspaceReady';
 
 export const JUMP_PARAMETER = 'jump';
 
-// Ids go into request paths; anything else in the address is not an id.
-const ID = /^[A-Za-z0-9_-]{1,64}$/;
-
 export function parseJumpParameter(value: string | null): JumpTarget | null {
   const parts = (value ?? '').trim().split('/');
-  if (parts.length !== 3 || !parts.every((part) => ID.test(part))) return null;
+  if (parts.length !== 3 || !parts.every(isIdText)) return null;
   const [serverId, channelId, messageId] = parts as [string, string, string];
   return { serverId, channelId, messageId, source: 'reply' };
 }
