@@ -3,10 +3,15 @@ SHELL := /bin/bash
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
+CONFIGURE = cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS)
+# What `make run` starts: the desktop app (with the client inside) and the service; no tests or benchmarks.
+APP_TARGETS = parlune parlune-service
 
 .PHONY: run test build client host bootstrap lint format bench install clean
 
-run: build
+run: bootstrap client
+	$(CONFIGURE)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(APP_TARGETS)
 	scripts/run-local
 
 test: bootstrap
@@ -21,7 +26,7 @@ client:
 	cd client && npm run build
 
 host: client
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS)
+	$(CONFIGURE)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 lint: bootstrap
