@@ -21,6 +21,7 @@ if(PARLUNE_CCACHE AND PARLUNE_CCACHE_PROGRAM AND PARLUNE_ENV_PROGRAM AND NOT CMA
       "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
       "CCACHE_DEPEND=true"
       "CCACHE_INODECACHE=true"
+      "${CMAKE_CURRENT_LIST_DIR}/ccache-launcher.sh"
       "${PARLUNE_CCACHE_PROGRAM}")
   set(CMAKE_C_COMPILER_LAUNCHER ${parlune_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${parlune_launcher})
