@@ -1,8 +1,8 @@
 #!/usr/bin/env node
 // Runs clang-tidy over translation units, skipping those whose last analysis was clean and whose inputs
 // have not changed since. A unit's key covers everything clang-tidy's answer depends on: its text after
-// preprocessing (comments kept, so NOLINT markers count), its compile flags, the checks configured for it,
-// the extra arguments and the clang-tidy version. Only clean results are stored, so the cache can only
+// preprocessing, the exact bytes of every file it includes (so comments count too, NOLINT markers among
+// them), its compile flags, the checks configured for it, the extra arguments and the clang-tidy version. Only clean results are stored, so the cache can only
 // ever skip work, never turn a finding into a pass. Paths inside the source tree are replaced by one
 // placeholder before hashing, so another clone of the same sources reuses the same results.
 //
@@ -51,8 +51,10 @@ function run(command, args, { cwd } = {}) {
   });
 }
 
-// The compile command of a unit turned into a preprocessor run with clang, whose view clang-tidy shares.
-function preprocessorArguments(entry, tidyArgs) {
+// The compile command of a unit turned into a preprocessor run with clang, whose view clang-tidy shares,
+// that also lists the files it read. Comments are not kept in the text (with comments in macro
+// expansions, Boost's preprocessor library no longer preprocesses); the files' own bytes carry them.
+function preprocessorArguments(entry, tidyArgs, dependencyFile) {
   const args = [];
   const extra = tidyArgs.filter((a) => a.startsWith('--extra-arg=')).map((a) => a.slice('--extra-arg='.length));
   const before = tidyArgs.filter((a) => a.startsWith('--extra-arg-before=')).map((a) => a.slice('--extra-arg-before='.length));
@@ -64,7 +66,22 @@ function preprocessorArguments(entry, tidyArgs) {
     if (path.resolve(entry.directory, arg) === source) continue;
     args.push(arg);
   }
-  return [...before, ...args, ...extra, '-E', '-CC', '-o', '-', source];
+  return [...before, ...args, ...extra, '-E', '-MD', '-MF', dependencyFile, '-o', '-', source];
+}
+
+// The files a dependency file lists (make syntax: "target: file file \\\n file ..."), as absolute paths.
+function readDependencies(dependencyFile, directory) {
+  const text = readFileSync(dependencyFile, 'utf8').replace(/\\\n/g, ' ');
+  const list = text.slice(text.indexOf(': ') + 2);
+  const files = list.match(/(?:\\ |[^\s])+/g) ?? [];
+  return [...new Set(files.map((name) => path.resolve(directory, name.replace(/\\ /g, ' '))))].sort();
+}
+
+// Raw bytes of included files, read once per run: system headers are shared by every unit.
+const contents = new Map();
+function contentOf(file) {
+  if (!contents.has(file)) contents.set(file, createHash('sha256').update(readFileSync(file)).digest());
+  return contents.get(file);
 }
 
 async function main() {
@@ -98,7 +115,8 @@ async function main() {
     return configs.get(folder);
   };
 
-  const counts = { analysed: 0, cached: 0, failed: 0 };
+  const counts = { analysed: 0, cached: 0, failed: 0, unkeyed: 0 };
+  let unitsStarted = 0;
   const analyse = async (file) => {
     const entry = entries.get(file);
     if (!entry) {
@@ -106,17 +124,24 @@ async function main() {
       counts.failed++;
       return;
     }
-    const preprocessed = await run(clang, preprocessorArguments(entry, options.tidyArgs), { cwd: entry.directory });
+    const dependencyFile = path.join(tidyDatabase, `unit-${unitsStarted++}.d`);
+    const preprocessed = await run(clang, preprocessorArguments(entry, options.tidyArgs, dependencyFile), { cwd: entry.directory });
     let key = null;
     if (preprocessed.status === 0) {
       const hash = createHash('sha256');
       for (const part of [version, await configFor(file), options.tidyArgs.join('\0'), entry.arguments.join('\0'), preprocessed.stdout])
         hash.update(normalise(part)).update('\0\0');
+      for (const included of readDependencies(dependencyFile, entry.directory))
+        hash.update(normalise(included)).update('\0').update(contentOf(included)).update('\0\0');
       key = hash.digest('hex');
       if (cache.has(key)) {
         counts.cached++;
         return;
       }
+    }
+    if (!key) {
+      counts.unkeyed++;
+      console.error(`[tidy] ${path.relative(options.root, file)}: clang could not preprocess it, so its result is not kept`);
     }
     counts.analysed++;
     const result = await run(clangTidy, ['-p', tidyDatabase, '--quiet', ...options.tidyArgs, file]);
