@@ -74,7 +74,7 @@ function readDependencies(dependencyFile, directory) {
   const text = readFileSync(dependencyFile, 'utf8').replace(/\\\n/g, ' ');
   const list = text.slice(text.indexOf(': ') + 2);
   const files = list.match(/(?:\\ |[^\s])+/g) ?? [];
-  return [...new Set(files.map((name) => path.resolve(directory, name.replace(/\\ /g, ' '))))].sort();
+  return [...new Set(files.map((name) => path.resolve(directory, name.replace(/\\ /g, ' '))))];
 }
 
 // Raw bytes of included files, read once per run: system headers are shared by every unit.
@@ -131,8 +131,10 @@ async function main() {
       const hash = createHash('sha256');
       for (const part of [version, await configFor(file), options.tidyArgs.join('\0'), entry.arguments.join('\0'), preprocessed.stdout])
         hash.update(normalise(part)).update('\0\0');
-      for (const included of readDependencies(dependencyFile, entry.directory))
-        hash.update(normalise(included)).update('\0').update(contentOf(included)).update('\0\0');
+      // Sorted by their names with the source root replaced, so that every clone hashes them in one order.
+      const included = readDependencies(dependencyFile, entry.directory).map((file) => [normalise(file), file]);
+      for (const [name, file] of included.sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0)))
+        hash.update(name).update('\0').update(contentOf(file)).update('\0\0');
       key = hash.digest('hex');
       if (cache.has(key)) {
         counts.cached++;

@@ -13,7 +13,7 @@ const scratch = mkdtempSync(path.join(tmpdir(), 'parlune-tidy-test-'));
 after(() => rmSync(scratch, { recursive: true, force: true }));
 
 const cleanSource = '#include "shape.h"\n\nint area(const Shape& s) { return s.width * s.height; }\n';
-const header = 'struct Shape {\n    int width = 0;\n    int height = 0;\n};\n';
+const header = '#include <vector>\n\nstruct Shape {\n    int width = 0;\n    int height = 0;\n};\n';
 
 // A project whose compile command carries a precompiled header the way CMake passes it; the header
 // cannot be compiled, so analysing a unit with it still attached fails.
@@ -76,8 +76,11 @@ test('another clone of the same sources in another folder reuses the results', (
   const cache = path.join(scratch, 'cache-two');
   const first = makeProject(path.join(scratch, 'first clone'));
   assert.equal(lint(first, cache).analysed, 1);
-  const second = path.join(scratch, 'second', 'clone');
-  mkdirSync(path.dirname(second), { recursive: true });
+  // /var/tmp sorts after /usr and the first clone's folder before it: the system headers' place among
+  // the unit's files must not change its key.
+  const secondScratch = mkdtempSync(path.join('/var/tmp', 'parlune-tidy-test-'));
+  after(() => rmSync(secondScratch, { recursive: true, force: true }));
+  const second = path.join(secondScratch, 'clone');
   cpSync(first, second, { recursive: true });
   edit(second, 'build/compile_commands.json', (s) => s.split(first).join(second));
   assert.deepEqual(
