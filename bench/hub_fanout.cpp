@@ -135,7 +135,8 @@ class DeliveryBoard {
     std::size_t ready_ = 0;
 };
 
-// One listening client. For the hub it completes the handshake and joins the group first.
+// One listening client. For the hub it completes the handshake and joins the group first; for the bare
+// server it waits for the greeting. Either way it counts as ready only when a publish will reach it.
 asio::awaitable<void> runClient(tcp::endpoint endpoint, std::string target, bool speaksHub,
                                 DeliveryBoard& board) {
     websocket::stream<beast::tcp_stream> socket(co_await asio::this_coro::executor);
@@ -158,6 +159,10 @@ asio::awaitable<void> runClient(tcp::endpoint endpoint, std::string target, bool
                 throw std::runtime_error("JoinServer was refused");
             break;
         }
+    } else {
+        // The bare server greets a client once it is on its broadcast list.
+        co_await socket.async_read(buffer, asio::use_awaitable);
+        buffer.consume(buffer.size());
     }
     board.clientReady();
     while (true) {
@@ -294,6 +299,8 @@ class BareBroadcastServer {
             const std::scoped_lock lock(mutex_);
             sessions_.push_back(session);
         }
+        // The handshake's answer reaches the client before the session is listed; the greeting comes after.
+        session->send(std::make_shared<const std::string>("ready"));
         beast::flat_buffer buffer;
         while (true) {
             auto [error, bytes] =
