@@ -1,28 +1,14 @@
 # Compiler caching and the precompiled header sets.
 #
-# ccache, when installed, is the compiler launcher. A fresh clone in another folder reuses the same cache:
-# paths under the source tree are hashed relative to it (base directory) and the working directory is left
-# out of the hash, so only the sources and flags decide a hit. The sloppiness settings are the ones
-# ccache needs to cache translation units that use a precompiled header. Depend mode takes the included
-# files from the compiler's dependency output instead of running the preprocessor a second time, and the
-# inode cache keeps ccache from hashing the large precompiled header again for every unit: without them
-# a miss costs half as much again as the compile and a hit over a second. Without ccache the build is the
-# same, only slower. PARLUNE_CCACHE=OFF, or a launcher of your own, turns this off.
+# ccache, when installed, is the compiler launcher, through cmake/ccache-launcher.sh, which holds its
+# settings and why (a cache shared by every clone on the machine). Without ccache the build is the same,
+# only slower. PARLUNE_CCACHE=OFF, or a launcher of your own, turns this off.
 option(PARLUNE_CCACHE "Use ccache as the compiler launcher when it is installed" ON)
 
 find_program(PARLUNE_CCACHE_PROGRAM ccache)
-find_program(PARLUNE_ENV_PROGRAM env)
-if(PARLUNE_CCACHE AND PARLUNE_CCACHE_PROGRAM AND PARLUNE_ENV_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER
+if(PARLUNE_CCACHE AND PARLUNE_CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER
    AND NOT DEFINED ENV{CMAKE_CXX_COMPILER_LAUNCHER})
-  set(parlune_launcher
-      "${PARLUNE_ENV_PROGRAM}"
-      "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}"
-      "CCACHE_NOHASHDIR=true"
-      "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
-      "CCACHE_DEPEND=true"
-      "CCACHE_INODECACHE=true"
-      "${CMAKE_CURRENT_LIST_DIR}/ccache-launcher.sh"
-      "${PARLUNE_CCACHE_PROGRAM}")
+  set(parlune_launcher "${CMAKE_CURRENT_LIST_DIR}/ccache-launcher.sh" "${CMAKE_SOURCE_DIR}" "${PARLUNE_CCACHE_PROGRAM}")
   set(CMAKE_C_COMPILER_LAUNCHER ${parlune_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${parlune_launcher})
   message(STATUS "Compiler cache: ${PARLUNE_CCACHE_PROGRAM}")

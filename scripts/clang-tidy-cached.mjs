@@ -2,9 +2,10 @@
 // Runs clang-tidy over translation units, skipping those whose last analysis was clean and whose inputs
 // have not changed since. A unit's key covers everything clang-tidy's answer depends on: its text after
 // preprocessing, the exact bytes of every file it includes (so comments count too, NOLINT markers among
-// them), its compile flags, the checks configured for it, the extra arguments and the clang-tidy version. Only clean results are stored, so the cache can only
-// ever skip work, never turn a finding into a pass. Paths inside the source tree are replaced by one
-// placeholder before hashing, so another clone of the same sources reuses the same results.
+// them), its compile flags, the checks configured for it, the extra arguments and the clang-tidy version.
+// Only clean results are stored, so the cache can only ever skip work, never turn a finding into a pass.
+// Paths inside the source tree are replaced by one placeholder before hashing, so another clone of the same
+// sources reuses the same results.
 //
 //   node scripts/clang-tidy-cached.mjs -p BUILD_DIR [--root DIR] [--jobs N] [--tidy-arg=ARG ...] FILE...
 //
@@ -115,7 +116,7 @@ async function main() {
     return configs.get(folder);
   };
 
-  const counts = { analysed: 0, cached: 0, failed: 0, unkeyed: 0 };
+  const counts = { analysed: 0, cached: 0, failed: 0 };
   let unitsStarted = 0;
   const analyse = async (file) => {
     const entry = entries.get(file);
@@ -141,10 +142,8 @@ async function main() {
         return;
       }
     }
-    if (!key) {
-      counts.unkeyed++;
+    if (!key)
       console.error(`[tidy] ${path.relative(options.root, file)}: clang could not preprocess it, so its result is not kept`);
-    }
     counts.analysed++;
     const result = await run(clangTidy, ['-p', tidyDatabase, '--quiet', ...options.tidyArgs, file]);
     const output = `${result.stdout}${result.stderr}`;
