@@ -1,5 +1,6 @@
 #pragma once
 
+#include <boost/asio/awaitable.hpp>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ class Dispatcher {
     Dispatcher(const Router& router, StaticFiles staticFiles, CorsPolicy cors)
         : router_(router), static_(std::move(staticFiles)), cors_(std::move(cors)) {}
 
-    [[nodiscard]] Response handle(Request& request) const;
+    [[nodiscard]] boost::asio::awaitable<Response> handle(Request& request) const;
     [[nodiscard]] const Router& router() const { return router_; }
 
     // Paths that belong to the service itself and never fall back to the web client. Judged on the decoded
@@ -25,7 +26,7 @@ class Dispatcher {
     static bool isServicePath(const std::vector<std::string>& segments);
 
   private:
-    [[nodiscard]] Response route(Request& request) const;
+    [[nodiscard]] boost::asio::awaitable<Response> route(Request& request) const;
 
     const Router& router_;
     StaticFiles static_;

@@ -60,7 +60,12 @@ std::string encodedRest(std::string_view path, std::size_t index) {
 
 void Router::add(boost::beast::http::verb method, std::string_view pattern, Handler handler,
                  RouteOptions options) {
-    routes_.push_back(Route{method, splitPattern(pattern), std::move(handler), options});
+    routes_.push_back(Route{method, splitPattern(pattern), std::move(handler), options, nullptr});
+}
+
+void Router::addAsync(boost::beast::http::verb method, std::string_view pattern, AsyncHandler handler,
+                      RouteOptions options) {
+    routes_.push_back(Route{method, splitPattern(pattern), nullptr, options, std::move(handler)});
 }
 
 void Router::addUpgrade(std::string_view pathPrefix, UpgradeHandler handler) {
@@ -84,7 +89,7 @@ const UpgradeHandler* Router::findUpgrade(std::string_view path) const {
     return nullptr;
 }
 
-HandlerResult Router::dispatch(const Route& route, Request& request) const {
+boost::asio::awaitable<HandlerResult> Router::dispatch(const Route& route, Request& request) const {
     std::map<std::string, std::string, std::less<>> params;
     for (std::size_t i = 0; i < route.segments.size(); ++i) {
         if (route.segments[i].starts_with(':')) {
@@ -96,18 +101,19 @@ HandlerResult Router::dispatch(const Route& route, Request& request) const {
     request.setPathParams(std::move(params));
     try {
         if (route.options.access == Access::authenticated) {
-            if (!authenticator_) return std::unexpected(ApiError::unauthorized());
+            if (!authenticator_) co_return std::unexpected(ApiError::unauthorized());
             auto userId = authenticator_(request);
-            if (!userId) return std::unexpected(userId.error());
+            if (!userId) co_return std::unexpected(userId.error());
             request.setUserId(std::move(*userId));
         }
-        return route.handler(request);
+        if (route.asyncHandler) co_return co_await route.asyncHandler(request);
+        co_return route.handler(request);
     } catch (const std::exception& error) {
         std::cerr << "[http] handler of " << request.path() << " failed: " << error.what() << '\n';
     } catch (...) {
         std::cerr << "[http] handler of " << request.path() << " failed\n";
     }
-    return std::unexpected(ApiError::internal());
+    co_return std::unexpected(ApiError::internal());
 }
 
 }  // namespace parlune::service::http

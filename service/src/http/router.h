@@ -20,6 +20,9 @@ namespace parlune::service::http {
 using HandlerResult = std::expected<Response, ApiError>;
 // Handlers are plain functions run on an I/O thread; they may block briefly (a database lease).
 using Handler = std::function<HandlerResult(Request&)>;
+// For handlers that wait on other threads (password hashing): the I/O thread serves other connections
+// while they wait.
+using AsyncHandler = std::function<boost::asio::awaitable<HandlerResult>(Request&)>;
 // Turns a request's credentials into the signed-in user's id, or the error to answer.
 using Authenticator = std::function<std::expected<std::string, ApiError>(const Request&)>;
 // Takes over a connection whose request asked for a WebSocket upgrade; the request is not yet answered.
@@ -46,6 +49,8 @@ class Router {
     // because decoding would make "%2F" indistinguishable from a separator.
     void add(boost::beast::http::verb method, std::string_view pattern, Handler handler,
              RouteOptions options = {});
+    void addAsync(boost::beast::http::verb method, std::string_view pattern, AsyncHandler handler,
+                  RouteOptions options = {});
     void addUpgrade(std::string_view pathPrefix, UpgradeHandler handler);
     void setAuthenticator(Authenticator authenticator) { authenticator_ = std::move(authenticator); }
 
@@ -54,6 +59,7 @@ class Router {
         std::vector<std::string> segments;
         Handler handler;
         RouteOptions options;
+        AsyncHandler asyncHandler;  // set instead of `handler` by addAsync
     };
     enum class MatchKind { found, wrongMethod, none };
     struct Match {
@@ -66,7 +72,7 @@ class Router {
 
     // Authenticates when the route asks for it, fills the path parameters and runs the handler. Exceptions
     // from the handler become a 500 whose body says nothing of the cause; the cause is logged.
-    [[nodiscard]] HandlerResult dispatch(const Route& route, Request& request) const;
+    [[nodiscard]] boost::asio::awaitable<HandlerResult> dispatch(const Route& route, Request& request) const;
 
   private:
     std::vector<Route> routes_;

@@ -252,7 +252,7 @@ asio::awaitable<void> Server::session(tcp::socket socket) {
         }
 
         Request request(parser.release(), remote);
-        auto response = dispatcher_.handle(request);
+        auto response = co_await dispatcher_.handle(request);
         const bool keepAlive = request.raw().keep_alive() && !stopping_;
         const auto outcome = co_await writeResponse(stream, request.raw(), std::move(response), keepAlive);
         accessLog_.write(request.raw().method_string(), request.path(), outcome.status,
