@@ -176,10 +176,13 @@ test('the New divider and the read state come back after a reload', async ({ pag
   await page.reload();
   await expect(divider).toHaveCount(1);
 
-  reportsAllowed = true;
+  // The waiter comes first: the page being replaced may still measure its view (a refused report
+  // waits for the next measurement) and send the report itself, after which the new page has nothing
+  // left to report.
   const reported = page.waitForResponse(
     (answer) => answer.url().endsWith('/read-state') && answer.request().method() === 'PUT',
   );
+  reportsAllowed = true;
   await page.reload();
   expect((await reported).ok()).toBe(true);
   await expect(divider).toHaveCount(0);
