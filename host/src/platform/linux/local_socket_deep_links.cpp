@@ -1,19 +1,16 @@
 #include "platform/linux/local_socket_deep_links.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QtEndian>
 #include <memory>
-#include <optional>
 
+#include "platform/linux/deep_link_handover.h"
 #include "platform/platform.h"
 
-// Wire format, one exchange per connection: a 4-byte big-endian length, then that many bytes of a UTF-8
-// JSON array of URL strings. The listener answers one acknowledgement byte once it has taken them.
+// One exchange per connection: the handover message (deep_link_handover.h), then the listener answers one
+// acknowledgement byte once it has taken the links.
 
 namespace parlune::platform {
 namespace {
@@ -23,25 +20,6 @@ constexpr int kConnectTimeoutMs = 500;
 constexpr int kAcknowledgementTimeoutMs = 2000;
 // A sender that stalls mid-message must not hold a connection open for ever.
 constexpr int kReceiveTimeoutMs = 5000;
-
-bool isDeepLink(const QString& text) {
-    return text.startsWith(QLatin1StringView("parlune:"), Qt::CaseInsensitive);
-}
-
-// The URLs of a complete message, or nothing when it is malformed.
-std::optional<QStringList> decodeUrls(const QByteArray& payload) {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(payload, &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray()) return std::nullopt;
-    QStringList urls;
-    const QJsonArray array = document.array();
-    for (const auto& value : array) {
-        if (!value.isString()) return std::nullopt;
-        // Any local process of this user can write here: pass on only what could be one of our links.
-        if (isDeepLink(value.toString())) urls << value.toString();
-    }
-    return urls;
-}
 
 class LocalSocketDeepLinks final : public DeepLinks {
   public:
@@ -91,23 +69,17 @@ class LocalSocketDeepLinks final : public DeepLinks {
 
     void receive(QLocalSocket* socket, QByteArray& buffer) {
         buffer += socket->readAll();
-        if (buffer.size() < 4) return;
-        const auto length = qFromBigEndian<quint32>(buffer.constData());
-        if (length > kMaxDeepLinkMessageBytes || buffer.size() > 4 + qsizetype(length)) {
-            socket->abort();
-            return;
-        }
-        if (buffer.size() < 4 + qsizetype(length)) return;
-        const auto urls = decodeUrls(buffer.mid(4));
+        const auto urls = readHandover(buffer);
         if (!urls) {
             socket->abort();
             return;
         }
+        if (!*urls) return;  // more to come
         buffer.clear();
         socket->write(&kAcknowledgement, 1);
         socket->flush();
         socket->disconnectFromServer();
-        if (!urls->isEmpty()) emit newUrls(*urls);
+        if (!(*urls)->isEmpty()) emit newUrls(**urls);
     }
 
     QStringList startUrls_;
@@ -128,21 +100,16 @@ std::unique_ptr<DeepLinks> makeDeepLinks(const QStringList& arguments) {
 bool handOverToRunningInstance(const QStringList& urls) {
     // Nothing to hand over: a plain second launch is not this mechanism's business.
     if (urls.isEmpty()) return false;
-    QJsonArray array;
-    for (const QString& url : urls) array.append(url);
-    const QByteArray payload = QJsonDocument(array).toJson(QJsonDocument::Compact);
-    if (payload.size() > kMaxDeepLinkMessageBytes) {
-        qWarning("Deep links: %lld bytes of links are too many to hand over", qlonglong(payload.size()));
+    const auto message = encodeHandover(urls);
+    if (!message) {
+        qWarning("Deep links: %lld links are too long to hand over", qlonglong(urls.size()));
         return false;
     }
 
     QLocalSocket socket;
     socket.connectToServer(deepLinkSocketPath());
     if (!socket.waitForConnected(kConnectTimeoutMs)) return false;
-    QByteArray message(4, '\0');
-    qToBigEndian<quint32>(static_cast<quint32>(payload.size()), message.data());
-    message += payload;
-    if (socket.write(message) != message.size()) return false;
+    if (socket.write(*message) != message->size()) return false;
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(kAcknowledgementTimeoutMs)) return false;
     }
