@@ -7,7 +7,7 @@ CONFIGURE = cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 # What `make run` starts: the desktop app (with the client inside) and the service; no tests or benchmarks.
 APP_TARGETS = parlune parlune-service
 
-.PHONY: run test build client host bootstrap lint format bench install clean
+.PHONY: run test build client host bootstrap lint format bench fuzz install clean
 
 run: bootstrap client
 	$(CONFIGURE)
@@ -38,6 +38,9 @@ format:
 
 bench: build
 	scripts/bench
+
+fuzz: bootstrap
+	scripts/fuzz
 
 install: build
 	scripts/install-desktop $(BUILD_DIR)
