@@ -110,7 +110,7 @@ int runApplication(int argc, char** argv, std::span<const EmbeddedAsset> assets)
 
     // The page: our own origin only, with its storage kept between runs.
     const QString devOrigin =
-        config.loadDevServer ? config.devServerUrl.adjusted(QUrl::RemovePath).toString() : QString();
+        config.devServerUrl.isEmpty() ? QString() : config.devServerUrl.adjusted(QUrl::RemovePath).toString();
     const auto isAppUrl = [devOrigin](const QUrl& url) {
         if (url.scheme() == QLatin1String(kAssetScheme) && url.host() == QLatin1String(kAssetHost))
             return true;
@@ -151,7 +151,7 @@ int runApplication(int argc, char** argv, std::span<const EmbeddedAsset> assets)
                      [&host](const QStringList& urls) {
                          host.emitEvent(QStringLiteral("deepLink.newUrls"), QJsonArray::fromStringList(urls));
                      });
-    page.load(config.loadDevServer ? config.devServerUrl : assetUrl(QStringLiteral("/index.html")));
+    page.load(config.devServerUrl.isEmpty() ? assetUrl(QStringLiteral("/index.html")) : config.devServerUrl);
     if (config.window.visible) mainWindow.show();
     if (config.window.focused) mainWindow.activateWindow();
 

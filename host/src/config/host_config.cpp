@@ -1,8 +1,27 @@
 #include "config/host_config.h"
 
+#include <QHostAddress>
+
 #include "build_settings.h"
 
 namespace parlune::config {
+
+namespace {
+
+bool isLoopbackHost(const QString& host) {
+    return host == u"localhost" || QHostAddress(host).isLoopback();
+}
+
+bool isWebUrl(const QUrl& url) {
+    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty();
+}
+
+bool isOrigin(const QUrl& url) {
+    return isWebUrl(url) && url.userInfo().isEmpty() && (url.path().isEmpty() || url.path() == u"/") &&
+           !url.hasQuery() && !url.hasFragment();
+}
+
+}  // namespace
 
 QSet<QString> mainWindowGrants() {
     return {
@@ -55,11 +74,22 @@ QSet<QString> mainWindowGrants() {
     };
 }
 
-std::expected<HostConfig, QString> buildHostConfig() {
-    HostConfig config;
-    config.version = QString::fromLatin1(build::kVersion);
+BuildSettings compiledBuildSettings() {
+    return {
+        .profile = QString::fromUtf8(build::kProfile),
+        .serviceOrigin = QString::fromUtf8(build::kServiceOrigin),
+        .devServerUrl = QString::fromUtf8(build::kDevServerUrl),
+        .updateEndpoint = QString::fromUtf8(build::kUpdateEndpoint),
+        .updatePublicKey = QString::fromUtf8(build::kUpdatePublicKey),
+        .version = QString::fromUtf8(build::kVersion),
+    };
+}
 
-    const QString profile = QString::fromLatin1(build::kProfile);
+std::expected<HostConfig, QString> buildHostConfig(const BuildSettings& settings) {
+    HostConfig config;
+    config.version = settings.version;
+
+    const QString& profile = settings.profile;
     if (profile == u"production") {
         config.profile = Profile::Production;
     } else if (profile == u"development") {
@@ -68,23 +98,31 @@ std::expected<HostConfig, QString> buildHostConfig() {
         return std::unexpected("unknown build profile \"" + profile + "\"");
     }
 
-    config.serviceOrigin = QUrl(QString::fromUtf8(build::kServiceOrigin), QUrl::StrictMode);
-    if (!config.serviceOrigin.isValid() || config.serviceOrigin.isRelative() ||
-        config.serviceOrigin.host().isEmpty()) {
-        return std::unexpected("the service origin \"" + QString::fromUtf8(build::kServiceOrigin) +
-                               "\" is not an absolute URL");
+    const QString& origin = settings.serviceOrigin;
+    config.serviceOrigin = QUrl(origin, QUrl::StrictMode);
+    if (!isOrigin(config.serviceOrigin)) {
+        return std::unexpected("the service origin \"" + origin +
+                               "\" is not an http or https origin (no path, query or user name)");
     }
-    config.contentSecurityPolicy = contentSecurityPolicy(config.profile, config.serviceOrigin.host());
+    // Tokens and messages would cross the network in the clear.
+    if (config.serviceOrigin.scheme() == u"http" && !isLoopbackHost(config.serviceOrigin.host())) {
+        return std::unexpected("the service origin \"" + origin +
+                               "\" must use https unless it is on this machine");
+    }
+    config.contentSecurityPolicy = contentSecurityPolicy(config.profile, config.serviceOrigin);
 
-    config.devServerUrl = QUrl(QString::fromUtf8(build::kDevServerUrl));
-    config.loadDevServer = build::kLoadDevServer && config.profile == Profile::Development;
-    if (config.loadDevServer && !config.devServerUrl.isValid()) {
-        return std::unexpected(QStringLiteral("the development server address is not a URL"));
+    if (config.profile == Profile::Development) {
+        // The dev server's pages get the bridge, so it must be one of ours on this machine.
+        const QString& devServer = settings.devServerUrl;
+        config.devServerUrl = QUrl(devServer, QUrl::StrictMode);
+        if (!isWebUrl(config.devServerUrl) || !isLoopbackHost(config.devServerUrl.host())) {
+            return std::unexpected("the development server address \"" + devServer +
+                                   "\" is not an http or https URL on this machine");
+        }
     }
 
-    const QString endpoint = QString::fromUtf8(build::kUpdateEndpoint);
-    if (!endpoint.isEmpty()) config.updater.endpoints << endpoint;
-    config.updater.publicKey = QString::fromLatin1(build::kUpdatePublicKey);
+    if (!settings.updateEndpoint.isEmpty()) config.updater.endpoints << settings.updateEndpoint;
+    config.updater.publicKey = settings.updatePublicKey;
 
     config.grantedRequests = mainWindowGrants();
     return config;

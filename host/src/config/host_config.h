@@ -33,12 +33,12 @@ struct HostConfig {
     QString version;
     QString identifier = QStringLiteral("com.kivo.parlune.beta");
     QString deepLinkScheme = QStringLiteral("parlune");
-    Profile profile = Profile::Development;
+    Profile profile = Profile::Production;
     QUrl serviceOrigin;
     QString contentSecurityPolicy;
-    // Development builds may load the client from the Vite server instead of the embedded files.
+    // Set only in a development build, which loads the client from this dev server instead of the
+    // embedded files.
     QUrl devServerUrl;
-    bool loadDevServer = false;
     WindowConfig window;
     UpdaterConfig updater;
     // Platform-service requests the main window may make ("window.minimize"); host commands are
@@ -46,9 +46,21 @@ struct HostConfig {
     QSet<QString> grantedRequests;
 };
 
-// Builds the configuration compiled into this executable. Fails only when the build settings
-// themselves are unusable (for example a service origin that is not an absolute URL).
-std::expected<HostConfig, QString> buildHostConfig();
+// The build's settings as scripts/config.env (or a -D) gave them, before they are checked.
+struct BuildSettings {
+    QString profile;  // "production" or "development"
+    QString serviceOrigin;
+    QString devServerUrl;
+    QString updateEndpoint;
+    QString updatePublicKey;
+    QString version;
+};
+BuildSettings compiledBuildSettings();
+
+// Builds the host configuration from `settings`, by default those compiled into this executable. Fails only
+// when the build settings themselves are unusable or unsafe (for example a service origin that is not an
+// absolute URL, plain http to another machine, or a dev server that is not on this one).
+std::expected<HostConfig, QString> buildHostConfig(const BuildSettings& settings = compiledBuildSettings());
 
 QSet<QString> mainWindowGrants();
 
