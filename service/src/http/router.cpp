@@ -45,7 +45,9 @@ bool matches(const std::vector<std::string>& pattern, const std::vector<std::str
 
 // The encoded path from its segment `index` on, without a trailing slash.
 std::string encodedRest(std::string_view path, std::size_t index) {
-    std::size_t start = path.starts_with('/') ? 1 : 0;
+    // Counted as Request::segments() counts them: Boost.URL takes a leading "/./" for a prefix, not a
+    // segment, so "/./storage/k" is "/storage/k".
+    std::size_t start = path.starts_with("/./") ? 3 : path.starts_with('/') ? 1 : 0;
     for (std::size_t i = 0; i < index && start <= path.size(); ++i) {
         const auto slash = path.find('/', start);
         start = slash == std::string_view::npos ? path.size() + 1 : slash + 1;

@@ -197,6 +197,7 @@ TEST_F(HttpServerTest, TailPatternsTakeTheRestOfThePathAsSent) {
         {"/api/probe/files/a", 200, "a"},      {"/api/probe/files/a/b%2Fc/d.txt?x=1", 200, "a/b%2Fc/d.txt"},
         {"/api/probe/files/a/b/", 200, "a/b"}, {"/api/probe/files", 404, ""},
         {"/api/probe/files/", 404, ""},        {"/api/probe/files/a//b", 404, ""},
+        {"/./api/probe/files/a", 200, "a"},  // "/./" is a prefix, not a segment
     };
     for (const auto& c : cases) {
         const auto answer = server_.request(verb::get, c.target);
