@@ -15,11 +15,18 @@ const buildConfig = loadClientBuildConfig(
   packageJson.version,
 );
 const junitDir = process.env.PARLUNE_JUNIT_DIR;
+const serviceProxy = Object.fromEntries(
+  ['/api', '/hubs', '/storage', '/downloads'].map((prefix) => [
+    prefix,
+    { target: buildConfig.serviceOrigin, changeOrigin: true, ws: prefix === '/hubs' },
+  ]),
+);
 
 export default defineConfig({
   plugins: [react()],
   define: {
     __PARLUNE_SERVICE_ORIGIN__: JSON.stringify(buildConfig.serviceOrigin),
+    __PARLUNE_BROWSER_USES_SERVICE_ORIGIN__: JSON.stringify(buildConfig.browserUsesServiceOrigin),
     __PARLUNE_PROFILE__: JSON.stringify(buildConfig.profile),
     __PARLUNE_VERSION__: JSON.stringify(buildConfig.version),
   },
@@ -35,6 +42,9 @@ export default defineConfig({
     modulePreload: { polyfill: false },
     reportCompressedSize: false,
   },
+  // A browser page calls the service at its own origin, so the dev and preview servers pass the
+  // service's paths on to it.
+  server: { proxy: serviceProxy },
   preview: {
     host: '127.0.0.1',
     port: 4173,

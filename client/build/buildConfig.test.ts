@@ -5,6 +5,7 @@ const FILE = `# comment
 PARLUNE_PROFILE=development
 
 PARLUNE_SERVICE_ORIGIN=http://127.0.0.1:5080
+PARLUNE_BROWSER_USES_SERVICE_ORIGIN=OFF
 PARLUNE_UPDATE_PUBLIC_KEY=
 QUOTED="a=b"
 `;
@@ -14,6 +15,7 @@ describe('build configuration', () => {
     expect(Object.fromEntries(parseConfigEnv(FILE))).toEqual({
       PARLUNE_PROFILE: 'development',
       PARLUNE_SERVICE_ORIGIN: 'http://127.0.0.1:5080',
+      PARLUNE_BROWSER_USES_SERVICE_ORIGIN: 'OFF',
       PARLUNE_UPDATE_PUBLIC_KEY: '',
       QUOTED: 'a=b',
     });
@@ -23,12 +25,31 @@ describe('build configuration', () => {
     [
       'the file alone',
       {},
-      { serviceOrigin: 'http://127.0.0.1:5080', profile: 'development', version: '0.1.6' },
+      {
+        serviceOrigin: 'http://127.0.0.1:5080',
+        browserUsesServiceOrigin: false,
+        profile: 'development',
+        version: '0.1.6',
+      },
     ],
     [
       'environment overrides',
-      { PARLUNE_PROFILE: 'production', PARLUNE_SERVICE_ORIGIN: 'https://chat.example.com/' },
-      { serviceOrigin: 'https://chat.example.com', profile: 'production', version: '0.1.6' },
+      {
+        PARLUNE_PROFILE: 'production',
+        PARLUNE_SERVICE_ORIGIN: 'https://chat.example.com/',
+        PARLUNE_BROWSER_USES_SERVICE_ORIGIN: 'on',
+      },
+      {
+        serviceOrigin: 'https://chat.example.com',
+        browserUsesServiceOrigin: true,
+        profile: 'production',
+        version: '0.1.6',
+      },
+    ],
+    [
+      'a switch that is neither ON nor OFF',
+      { PARLUNE_BROWSER_USES_SERVICE_ORIGIN: 'yes' },
+      /ON or OFF/,
     ],
     ['an unknown profile', { PARLUNE_PROFILE: 'staging' }, /PARLUNE_PROFILE/],
     [

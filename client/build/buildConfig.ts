@@ -7,6 +7,8 @@ export type BuildProfile = 'development' | 'production';
 
 export interface ClientBuildConfig {
   serviceOrigin: string;
+  /** The browser page calls `serviceOrigin` too, instead of the service that served it. */
+  browserUsesServiceOrigin: boolean;
   profile: BuildProfile;
   version: string;
 }
@@ -36,6 +38,13 @@ function pick(file: Map<string, string>, env: NodeJS.ProcessEnv, key: string): s
   return fromFile;
 }
 
+function readSwitch(file: Map<string, string>, env: NodeJS.ProcessEnv, key: string): boolean {
+  const value = pick(file, env, key).toUpperCase();
+  if (value !== 'ON' && value !== 'OFF')
+    throw new Error(`${key} must be ON or OFF, not "${value}"`);
+  return value === 'ON';
+}
+
 /** Validates and normalises the values the client needs; a wrong value fails the build. */
 export function resolveClientBuildConfig(
   fileText: string,
@@ -63,11 +72,13 @@ export function resolveClientBuildConfig(
     throw new Error(`PARLUNE_SERVICE_ORIGIN must be an origin without a path: "${originText}"`);
   }
 
+  const browserUsesServiceOrigin = readSwitch(file, env, 'PARLUNE_BROWSER_USES_SERVICE_ORIGIN');
+
   if (!/^\d+\.\d+\.\d+(?:[-+][0-9A-Za-z.-]+)?$/.test(version)) {
     throw new Error(`package.json version is not a semantic version: "${version}"`);
   }
 
-  return { serviceOrigin: origin.origin, profile, version };
+  return { serviceOrigin: origin.origin, browserUsesServiceOrigin, profile, version };
 }
 
 export function loadClientBuildConfig(

@@ -1,4 +1,5 @@
 import { Cpu } from 'lucide-react';
+import { serviceOrigin } from '../../api/config';
 import { buildInfo } from '../../buildInfo';
 import { hasHostBridge, isDesktopFlag } from '../../host';
 import { Card } from '../../ui/Card';
@@ -10,7 +11,7 @@ export function RuntimeSection() {
     ['Desktop flag', String(isDesktopFlag()), 'out-runtime-desktop'],
     ['Bridge present', String(hasHostBridge()), 'out-runtime-bridge'],
     ['Client version', buildInfo.version, 'out-runtime-version'],
-    ['Service origin', buildInfo.serviceOrigin, 'out-runtime-origin'],
+    ['Service origin', serviceOrigin(), 'out-runtime-origin'],
     ['Build profile', buildInfo.profile, 'out-runtime-profile'],
   ];
   return (
