@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/app_origins.h"
 #include "app/asset_scheme.h"
 #include "app/host_services.h"
 #include "app/large_stack_thread.h"
@@ -96,6 +97,7 @@ int runApplication(int argc, char** argv, std::span<const EmbeddedAsset> assets)
     services.saveDialog = platform::makeSaveDialog();
     services.browser = platform::makeBrowserLauncher();
     services.credentials = platform::makeCredentialStore();
+    services.screenCapture = std::make_unique<RefuseScreenCapture>();
 
     // The command handler and the platform requests. The window, bridge and tray they reach are
     // created below; requests cannot arrive before the page exists.
@@ -109,29 +111,20 @@ int runApplication(int argc, char** argv, std::span<const EmbeddedAsset> assets)
     bridge::registerPlatformRequests(registry, services, config, window, bridgeHost);
 
     // The page: our own origin only, with its storage kept between runs.
-    const QString devOrigin =
-        config.devServerUrl.isEmpty() ? QString() : config.devServerUrl.adjusted(QUrl::RemovePath).toString();
-    const auto isAppUrl = [devOrigin](const QUrl& url) {
-        if (url.scheme() == QLatin1String(kAssetScheme) && url.host() == QLatin1String(kAssetHost))
-            return true;
-        return !devOrigin.isEmpty() &&
-               url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
-                   .toString()
-                   .startsWith(devOrigin);
-    };
+    const AppOrigins appOrigins(config.devServerUrl);
     QWebEngineProfile profile(QStringLiteral("parlune"));
     profile.setPersistentStoragePath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
                                      QStringLiteral("/webview"));
     AssetSchemeHandler assetHandler(AssetTable(assets), config.contentSecurityPolicy);
     profile.installUrlSchemeHandler(kAssetScheme, &assetHandler);
-    profile.scripts()->insert(bridge::bridgePageScript(config.window.label, devOrigin));
+    profile.scripts()->insert(bridge::bridgePageScript(config.window.label, appOrigins.devOrigin()));
     // Downloads started by the page are refused: files are saved through the download command.
     QObject::connect(&profile, &QWebEngineProfile::downloadRequested,
                      [](QWebEngineDownloadRequest* request) { request->cancel(); });
 
-    WebPage page(&profile, isAppUrl);
+    WebPage page(&profile, appOrigins, *services.screenCapture);
     bridge::BridgeHost host(registry, config.window.label,
-                            [&page, isAppUrl] { return isAppUrl(page.url()); });
+                            [&page, &appOrigins] { return appOrigins.contains(page.url()); });
     bridgeHost = &host;  // NOLINT(clang-analyzer-deadcode.DeadStores): read by the request handlers
     QWebChannel channel;
     channel.registerObject(QStringLiteral("parlune"), &host);
@@ -151,7 +144,7 @@ int runApplication(int argc, char** argv, std::span<const EmbeddedAsset> assets)
                      [&host](const QStringList& urls) {
                          host.emitEvent(QStringLiteral("deepLink.newUrls"), QJsonArray::fromStringList(urls));
                      });
-    page.load(config.devServerUrl.isEmpty() ? assetUrl(QStringLiteral("/index.html")) : config.devServerUrl);
+    page.load(appOrigins.home());
     if (config.window.visible) mainWindow.show();
     if (config.window.focused) mainWindow.activateWindow();
 

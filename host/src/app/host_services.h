@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/screen_capture_consent.h"
 #include "platform/platform.h"
 #include "updater/updater.h"
 
@@ -18,6 +19,8 @@ struct HostServices {
     std::unique_ptr<platform::SaveDialog> saveDialog;
     std::unique_ptr<platform::BrowserLauncher> browser;
     std::unique_ptr<platform::CredentialStore> credentials;
+    // Asked before the page may capture the screen.
+    std::unique_ptr<ScreenCaptureConsent> screenCapture;
 };
 
 }  // namespace parlune::app

@@ -1,7 +1,10 @@
 #include "app/web_page.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QWebEngineSettings>
+
+#include "app/page_permissions.h"
 
 namespace parlune::app {
 
@@ -9,20 +12,30 @@ namespace {
 Q_LOGGING_CATEGORY(pageLog, "parlune.page")
 }
 
-WebPage::WebPage(QWebEngineProfile* profile, std::function<bool(const QUrl&)> isAppUrl, QObject* parent)
-    : QWebEnginePage(profile, parent), isAppUrl_(std::move(isAppUrl)) {
+WebPage::WebPage(QWebEngineProfile* profile, AppOrigins appOrigins, ScreenCaptureConsent& screenCapture,
+                 QObject* parent)
+    : QWebEnginePage(profile, parent), appOrigins_(std::move(appOrigins)), screenCapture_(screenCapture) {
     // The page comes from a local scheme yet talks to the service over HTTP(S) and WebSocket; what it
     // may reach is narrowed by the page's content security policy, not by this switch.
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     connect(this, &QWebEnginePage::featurePermissionRequested, this, &WebPage::onFeaturePermissionRequested);
+    connect(this, &QWebEnginePage::urlChanged, this, &WebPage::onUrlChanged);
 }
 
 bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) {
-    // about:blank and data: frames carry no bridge and reach nothing; everything else must be ours.
-    if (url.scheme() == u"about" || url.scheme() == u"data") return true;
-    if (isAppUrl_(url)) return true;
+    // Every frame stays on our own origin. A data: or about: document in the main frame (a dropped link,
+    // a script) would replace the application, and the client has no frames of its own to load.
+    if (appOrigins_.contains(url)) return true;
     qCWarning(pageLog) << "navigation refused:" << url.toDisplayString();
     return false;
+}
+
+void WebPage::onUrlChanged(const QUrl& url) {
+    // Chromium commits about:blank in the main frame without asking acceptNavigationRequest. A blank
+    // window is not the application, so the application comes back.
+    if (url.isEmpty() || appOrigins_.contains(url)) return;
+    qCWarning(pageLog) << "navigation refused:" << url.toDisplayString() << "(reopening the application)";
+    load(appOrigins_.home());
 }
 
 QWebEnginePage* WebPage::createWindow(WebWindowType) {
@@ -31,13 +44,13 @@ QWebEnginePage* WebPage::createWindow(WebWindowType) {
 }
 
 void WebPage::onFeaturePermissionRequested(const QUrl& origin, Feature feature) {
-    // Voice and video need the microphone, the camera and screen capture; notifications go through
-    // the host's own interface. Only the application's own origin gets anything.
-    const bool media = feature == MediaAudioCapture || feature == MediaVideoCapture ||
-                       feature == MediaAudioVideoCapture || feature == DesktopVideoCapture ||
-                       feature == DesktopAudioVideoCapture;
-    const bool granted = media && isAppUrl_(origin);
-    setFeaturePermission(origin, feature, granted ? PermissionGrantedByUser : PermissionDeniedByUser);
+    // The answer may come after the user was asked; the page may be gone by then.
+    decidePermission(feature, origin, appOrigins_, screenCapture_,
+                     [page = QPointer<WebPage>(this), origin, feature](bool granted) {
+                         if (!page) return;
+                         page->setFeaturePermission(
+                             origin, feature, granted ? PermissionGrantedByUser : PermissionDeniedByUser);
+                     });
 }
 
 }  // namespace parlune::app

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QWebEnginePage>
-#include <functional>
+
+#include "app/app_origins.h"
+#include "app/screen_capture_consent.h"
 
 namespace parlune::app {
 
@@ -10,7 +12,9 @@ namespace parlune::app {
 class WebPage : public QWebEnginePage {
     Q_OBJECT
   public:
-    WebPage(QWebEngineProfile* profile, std::function<bool(const QUrl&)> isAppUrl, QObject* parent = nullptr);
+    // `screenCapture` must outlive the page.
+    WebPage(QWebEngineProfile* profile, AppOrigins appOrigins, ScreenCaptureConsent& screenCapture,
+            QObject* parent = nullptr);
 
   protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -18,7 +22,9 @@ class WebPage : public QWebEnginePage {
 
   private:
     void onFeaturePermissionRequested(const QUrl& origin, Feature feature);
-    std::function<bool(const QUrl&)> isAppUrl_;
+    void onUrlChanged(const QUrl& url);
+    AppOrigins appOrigins_;
+    ScreenCaptureConsent& screenCapture_;
 };
 
 }  // namespace parlune::app

@@ -180,3 +180,30 @@ test('the page cannot navigate away from its own origin', async () => {
   assert.equal(await host.page.evaluate(() => window.stillThisDocument), true);
   assert.match(host.log(), /navigation refused: "https:\/\/example\.org\/elsewhere"/);
 });
+
+// A link dropped on the window starts a navigation from the browser side, as Page.navigate does here;
+// Chromium lets those reach data: and about: pages. A data: page is refused before it loads; about:blank
+// commits without asking the host, which then reopens the application.
+test('the window never stays on a data: or about: page', async () => {
+  const home = host.page.url();
+  const cdp = await host.page.createCDPSession();
+  try {
+    await host.page.evaluate(() => {
+      window.stillThisDocument = true;
+    });
+    await cdp.send('Page.navigate', { url: 'data:text/html,<title>replaced</title>' });
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal(host.page.url(), home);
+    assert.equal(await host.page.evaluate(() => window.stillThisDocument), true);
+    assert.match(host.log(), /navigation refused: "data:text\/html,/);
+
+    await cdp.send('Page.navigate', { url: 'about:blank' });
+    await waitFor(
+      async () => host.page.url() === home && (await host.page.evaluate(() => Boolean(window.__PARLUNE_BRIDGE__))),
+      { what: 'the application back in the window' },
+    );
+    assert.match(host.log(), /navigation refused: "about:blank" \(reopening the application\)/);
+  } finally {
+    await cdp.detach();
+  }
+});
