@@ -17,6 +17,7 @@ http::ServerOptions serverOptions(const config::Config& config) {
     options.threads = std::max(1U, config.threads);
     options.maxBodyBytes = config.maxBodyBytes;
     options.readTimeout = config.readTimeout;
+    options.maxConnectionsPerAddress = config.maxConnectionsPerAddress;
     return options;
 }
 
@@ -65,8 +66,10 @@ App::App(PrivateTag /*unused*/, config::Config config, std::unique_ptr<db::Datab
     : config_(std::move(config)),
       database_(std::move(database)),
       accessLog_(accessLog),
-      dispatcher_(router_, http::StaticFiles(config_.clientDist),
-                  http::CorsPolicy(http::CorsPolicy::defaultOrigins(config_.publicOrigin))),
+      dispatcher_(
+          router_,
+          http::StaticFiles(config_.clientDist, http::PagePolicy(config_.publicOrigin, config_.livekitUrl)),
+          http::CorsPolicy(http::CorsPolicy::defaultOrigins(config_.publicOrigin))),
       server_(serverOptions(config_), dispatcher_, accessLog_),
       context_{config_, *database_, router_, shutdown_, services_, server_.ioContext()} {}
 

@@ -18,9 +18,21 @@ enum class Key {
     releases,
     maxBodyBytes,
     maxUploadBytes,
+    maxOpenUploadSessions,
+    uploadBytesPerWindow,
+    uploadWindowSeconds,
+    unattachedObjectLifetimeSeconds,
+    storageSweepIntervalSeconds,
     readTimeoutSeconds,
     accessTokenLifetimeSeconds,
     threads,
+    maxConnectionsPerAddress,
+    maxHubConnectionsPerUser,
+    loginFailuresPerAccount,
+    loginFailuresPerAddress,
+    registrationsPerAddress,
+    passwordThreads,
+    passwordQueue,
     livekitUrl,
     livekitKey,
     livekitSecret,
@@ -44,10 +56,24 @@ constexpr Option kOptions[] = {
     {"--releases", "PARLUNE_RELEASES", Key::releases},
     {"--max-body-bytes", "PARLUNE_MAX_BODY_BYTES", Key::maxBodyBytes},
     {"--max-upload-bytes", "PARLUNE_MAX_UPLOAD_BYTES", Key::maxUploadBytes},
+    {"--max-open-upload-sessions", "PARLUNE_MAX_OPEN_UPLOAD_SESSIONS", Key::maxOpenUploadSessions},
+    {"--upload-bytes-per-window", "PARLUNE_UPLOAD_BYTES_PER_WINDOW", Key::uploadBytesPerWindow},
+    {"--upload-window-seconds", "PARLUNE_UPLOAD_WINDOW_SECONDS", Key::uploadWindowSeconds},
+    {"--unattached-object-lifetime-seconds", "PARLUNE_UNATTACHED_OBJECT_LIFETIME_SECONDS",
+     Key::unattachedObjectLifetimeSeconds},
+    {"--storage-sweep-interval-seconds", "PARLUNE_STORAGE_SWEEP_INTERVAL_SECONDS",
+     Key::storageSweepIntervalSeconds},
     {"--read-timeout-seconds", "PARLUNE_READ_TIMEOUT_SECONDS", Key::readTimeoutSeconds},
     {"--access-token-lifetime-seconds", "PARLUNE_ACCESS_TOKEN_LIFETIME_SECONDS",
      Key::accessTokenLifetimeSeconds},
     {"--threads", "PARLUNE_THREADS", Key::threads},
+    {"--max-connections-per-address", "PARLUNE_MAX_CONNECTIONS_PER_ADDRESS", Key::maxConnectionsPerAddress},
+    {"--max-hub-connections-per-user", "PARLUNE_MAX_HUB_CONNECTIONS_PER_USER", Key::maxHubConnectionsPerUser},
+    {"--login-failures-per-account", "PARLUNE_LOGIN_FAILURES_PER_ACCOUNT", Key::loginFailuresPerAccount},
+    {"--login-failures-per-address", "PARLUNE_LOGIN_FAILURES_PER_ADDRESS", Key::loginFailuresPerAddress},
+    {"--registrations-per-address", "PARLUNE_REGISTRATIONS_PER_ADDRESS", Key::registrationsPerAddress},
+    {"--password-threads", "PARLUNE_PASSWORD_THREADS", Key::passwordThreads},
+    {"--password-queue", "PARLUNE_PASSWORD_QUEUE", Key::passwordQueue},
     {"--livekit-url", "PARLUNE_LIVEKIT_URL", Key::livekitUrl},
     {"--livekit-key", "PARLUNE_LIVEKIT_KEY", Key::livekitKey},
     {"--livekit-secret", "PARLUNE_LIVEKIT_SECRET", Key::livekitSecret},
@@ -110,6 +136,13 @@ std::expected<void, std::string> apply(const Option& option, std::string_view so
         if (value.empty()) return std::unexpected(std::string(source) + ": must not be empty");
         return {};
     };
+    auto setNumber = [&]<typename Number>(Number& target, Number min,
+                                          Number max) -> std::expected<void, std::string> {
+        auto number = parseNumber<Number>(source, value, min, max);
+        if (!number) return std::unexpected(number.error());
+        target = *number;
+        return {};
+    };
     switch (option.key) {
         case Key::listen:
             return parseListen(source, value, config);
@@ -144,6 +177,29 @@ std::expected<void, std::string> apply(const Option& option, std::string_view so
             config.maxUploadBytes = *bytes;
             return {};
         }
+        case Key::maxOpenUploadSessions:
+            return setNumber(config.maxOpenUploadSessions, std::uint32_t{1}, std::uint32_t{10'000});
+        case Key::uploadBytesPerWindow:
+            return setNumber(config.uploadBytesPerWindow, std::uint64_t{1} << 20U, std::uint64_t{1} << 44U);
+        case Key::uploadWindowSeconds: {
+            auto seconds = parseNumber<unsigned>(source, value, 60, 30 * 24 * 3600);
+            if (!seconds) return std::unexpected(seconds.error());
+            config.uploadWindow = std::chrono::seconds(*seconds);
+            return {};
+        }
+        case Key::unattachedObjectLifetimeSeconds: {
+            // Below ten minutes a file could vanish while its message is still being written.
+            auto seconds = parseNumber<unsigned>(source, value, 600, 365 * 24 * 3600);
+            if (!seconds) return std::unexpected(seconds.error());
+            config.unattachedObjectLifetime = std::chrono::seconds(*seconds);
+            return {};
+        }
+        case Key::storageSweepIntervalSeconds: {
+            auto seconds = parseNumber<unsigned>(source, value, 1, 24 * 3600);
+            if (!seconds) return std::unexpected(seconds.error());
+            config.storageSweepInterval = std::chrono::seconds(*seconds);
+            return {};
+        }
         case Key::readTimeoutSeconds: {
             auto seconds = parseNumber<unsigned>(source, value, 1, 3600);
             if (!seconds) return std::unexpected(seconds.error());
@@ -162,6 +218,20 @@ std::expected<void, std::string> apply(const Option& option, std::string_view so
             config.threads = *threads;
             return {};
         }
+        case Key::maxConnectionsPerAddress:
+            return setNumber(config.maxConnectionsPerAddress, std::size_t{1}, std::size_t{1'000'000});
+        case Key::maxHubConnectionsPerUser:
+            return setNumber(config.maxHubConnectionsPerUser, std::size_t{1}, std::size_t{10'000});
+        case Key::loginFailuresPerAccount:
+            return setNumber(config.signIn.failuresPerAccount, 0U, 1'000'000U);
+        case Key::loginFailuresPerAddress:
+            return setNumber(config.signIn.failuresPerAddress, 0U, 1'000'000U);
+        case Key::registrationsPerAddress:
+            return setNumber(config.signIn.registrationsPerAddress, 0U, 1'000'000U);
+        case Key::passwordThreads:
+            return setNumber(config.signIn.passwordThreads, 1U, 64U);
+        case Key::passwordQueue:
+            return setNumber(config.signIn.passwordQueue, std::size_t{0}, std::size_t{10'000});
         case Key::livekitUrl:
             config.livekitUrl = std::string(value);
             return {};
@@ -262,11 +332,45 @@ Every option can also be given as the environment variable in brackets; a flag w
                               packages it names [PARLUNE_RELEASES] (default <data>/releases)
   --max-body-bytes N          largest request body [PARLUNE_MAX_BODY_BYTES] (default 1048576)
   --max-upload-bytes N        largest stored upload [PARLUNE_MAX_UPLOAD_BYTES] (default 26214400)
+  --max-open-upload-sessions N
+                              upload sessions one account may hold unused at once
+                              [PARLUNE_MAX_OPEN_UPLOAD_SESSIONS] (default 20)
+  --upload-bytes-per-window N bytes one account may announce for upload in one window
+                              [PARLUNE_UPLOAD_BYTES_PER_WINDOW] (default 2147483648)
+  --upload-window-seconds N   that window [PARLUNE_UPLOAD_WINDOW_SECONDS] (default 86400)
+  --unattached-object-lifetime-seconds N
+                              how long an upload may wait to be attached to a message, avatar or
+                              emoji before it is removed, at least 600
+                              [PARLUNE_UNATTACHED_OBJECT_LIFETIME_SECONDS] (default 86400)
+  --storage-sweep-interval-seconds N
+                              how often such uploads are looked for
+                              [PARLUNE_STORAGE_SWEEP_INTERVAL_SECONDS] (default 600)
   --read-timeout-seconds N    time allowed to send a request [PARLUNE_READ_TIMEOUT_SECONDS] (default 30)
   --access-token-lifetime-seconds N
                               lifetime of access tokens, 30 to 86400
                               [PARLUNE_ACCESS_TOKEN_LIFETIME_SECONDS] (default 900)
   --threads N                 I/O threads [PARLUNE_THREADS] (default: hardware concurrency)
+  --max-connections-per-address N
+                              open connections from one address, WebSockets included; more are
+                              answered 429 [PARLUNE_MAX_CONNECTIONS_PER_ADDRESS] (default 512)
+  --max-hub-connections-per-user N
+                              hub connections one account may hold, and negotiate at once, over all
+                              its tabs and devices [PARLUNE_MAX_HUB_CONNECTIONS_PER_USER] (default 32)
+  --login-failures-per-account N
+                              wrong passwords for one account from one address in 15 minutes
+                              before its sign-ins from there wait [PARLUNE_LOGIN_FAILURES_PER_ACCOUNT]
+                              (default 5; 0 = no limit)
+  --login-failures-per-address N
+                              wrong passwords from one address in 15 minutes, for any accounts,
+                              before its sign-ins wait [PARLUNE_LOGIN_FAILURES_PER_ADDRESS]
+                              (default 30; 0 = no limit)
+  --registrations-per-address N
+                              new accounts from one address in an hour
+                              [PARLUNE_REGISTRATIONS_PER_ADDRESS] (default 30; 0 = no limit)
+  --password-threads N        threads that hash and check passwords [PARLUNE_PASSWORD_THREADS]
+                              (default 2)
+  --password-queue N          sign-ins and sign-ups that may wait for those threads before more are
+                              refused at once [PARLUNE_PASSWORD_QUEUE] (default 16)
   --livekit-url URL           LiveKit server [PARLUNE_LIVEKIT_URL]
   --livekit-key KEY           LiveKit API key [PARLUNE_LIVEKIT_KEY]
   --livekit-secret SECRET     LiveKit API secret [PARLUNE_LIVEKIT_SECRET]

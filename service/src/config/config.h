@@ -13,6 +13,21 @@
 
 namespace parlune::service::config {
 
+// How the service guards sign-in and sign-up. A count of 0 turns its limit off. The defaults leave room
+// for the browser tests, which make every account from one address.
+struct SignInLimits {
+    // Wrong passwords within 15 minutes: for one account from one address, and from one address for any
+    // accounts.
+    std::uint32_t failuresPerAccount = 5;
+    std::uint32_t failuresPerAddress = 30;
+    // New accounts from one address within an hour.
+    std::uint32_t registrationsPerAddress = 30;
+    // Threads that hash and check passwords, and how many requests may wait for them before more are
+    // refused at once.
+    unsigned passwordThreads = 2;
+    std::size_t passwordQueue = 16;
+};
+
 // Everything the service reads at start. Command-line flags win over PARLUNE_* environment variables,
 // which win over the defaults below.
 struct Config {
@@ -28,9 +43,22 @@ struct Config {
     std::filesystem::path releasesDir;                    // desktop update feed; default <data>/releases
     std::size_t maxBodyBytes = std::size_t{1} << 20U;     // JSON requests
     std::size_t maxUploadBytes = std::size_t{25} << 20U;  // storage uploads
+    // Per user: upload sessions handed out and not yet used, and the bytes of all sessions handed out in
+    // one window, so no account can reserve storage without end.
+    std::uint32_t maxOpenUploadSessions = 20;
+    std::uint64_t uploadBytesPerWindow = std::uint64_t{2} << 30U;
+    std::chrono::seconds uploadWindow{24 * 3600};
+    // Uploads that no message, avatar or emoji took up within their lifetime are removed by a sweep.
+    std::chrono::seconds unattachedObjectLifetime{24 * 3600};
+    std::chrono::seconds storageSweepInterval{10 * 60};
     std::chrono::seconds readTimeout{30};
     std::chrono::seconds accessTokenLifetime{15 * 60};
     unsigned threads = 0;  // 0 = hardware concurrency
+    // Open connections from one address, and hub connections of one user. Generous enough for many tabs
+    // behind one address and for the test suites, which connect from loopback.
+    std::size_t maxConnectionsPerAddress = 512;
+    std::size_t maxHubConnectionsPerUser = 32;
+    SignInLimits signIn;
     std::string livekitUrl;
     std::string livekitKey;
     std::string livekitSecret;

@@ -5,16 +5,27 @@
 
 namespace parlune::service::http {
 
-std::uint64_t ConnectionRegistry::add(boost::beast::tcp_stream& stream) {
+std::optional<std::uint64_t> ConnectionRegistry::add(boost::beast::tcp_stream& stream,
+                                                     const std::string& remoteAddress) {
     const std::lock_guard lock(mutex_);
+    std::size_t& held = perAddress_[remoteAddress];
+    if (held >= maxPerAddress_) {
+        if (held == 0) perAddress_.erase(remoteAddress);
+        return std::nullopt;
+    }
+    ++held;
     const auto id = nextId_++;
-    entries_.emplace(id, Entry{&stream, false});
+    entries_.emplace(id, Entry{&stream, false, remoteAddress});
     return id;
 }
 
 bool ConnectionRegistry::remove(std::uint64_t id) {
     const std::lock_guard lock(mutex_);
-    entries_.erase(id);
+    if (const auto entry = entries_.find(id); entry != entries_.end()) {
+        const auto held = perAddress_.find(entry->second.remoteAddress);
+        if (held != perAddress_.end() && --held->second == 0) perAddress_.erase(held);
+        entries_.erase(entry);
+    }
     return entries_.empty();
 }
 
@@ -25,7 +36,10 @@ void ConnectionRegistry::setBusy(std::uint64_t id, bool busy) {
 
 void ConnectionRegistry::markUpgraded(std::uint64_t id) {
     const std::lock_guard lock(mutex_);
-    if (auto it = entries_.find(id); it != entries_.end()) it->second = Entry{nullptr, true};
+    if (auto it = entries_.find(id); it != entries_.end()) {
+        it->second.stream = nullptr;
+        it->second.busy = true;
+    }
 }
 
 bool ConnectionRegistry::empty() {

@@ -23,6 +23,12 @@ boost::asio::awaitable<Response> Dispatcher::handle(Request& request) const {
     co_return response;
 }
 
+Response Dispatcher::answer(const Request& request, HandlerResult result) const {
+    auto response = result ? std::move(*result) : Response::error(result.error());
+    cors_.decorate(response, request.header("Origin"));
+    return response;
+}
+
 boost::asio::awaitable<Response> Dispatcher::route(Request& request) const {
     if (!request.pathIsValid()) co_return Response::error(ApiError::notFound());
     const auto match = router_.match(request.method(), request.segments());
@@ -34,13 +40,8 @@ boost::asio::awaitable<Response> Dispatcher::route(Request& request) const {
 
     const bool read = request.method() == verb::get || request.method() == verb::head;
     if (!read || isServicePath(request.segments())) co_return Response::error(ApiError::notFound());
-    auto found = static_.resolve(request.path());
-    if (!found) co_return Response::error(ApiError::notFound());
-    auto response = Response::fromFile(found->file, found->contentType);
-    // Hashed bundle names never change content; everything else must be revalidated.
-    const bool immutable = request.path().starts_with("/assets/") && found->file.extension() != ".html";
-    response.withHeader("Cache-Control", immutable ? "public, max-age=31536000, immutable" : "no-cache");
-    co_return response;
+    auto response = static_.serve(request.path());
+    co_return response ? std::move(*response) : Response::error(ApiError::notFound());
 }
 
 }  // namespace parlune::service::http

@@ -19,6 +19,9 @@ class Dispatcher {
         : router_(router), static_(std::move(staticFiles)), cors_(std::move(cors)) {}
 
     [[nodiscard]] boost::asio::awaitable<Response> handle(Request& request) const;
+    // The answer to a request its route handled outside handle() (a streamed body), with the CORS headers
+    // its origin gets.
+    [[nodiscard]] Response answer(const Request& request, HandlerResult result) const;
     [[nodiscard]] const Router& router() const { return router_; }
 
     // Paths that belong to the service itself and never fall back to the web client. Judged on the decoded

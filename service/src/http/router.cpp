@@ -4,6 +4,8 @@
 #include <exception>
 #include <iostream>
 
+#include "http/handler_guard.h"
+
 namespace parlune::service::http {
 namespace {
 
@@ -62,12 +64,17 @@ std::string encodedRest(std::string_view path, std::size_t index) {
 
 void Router::add(boost::beast::http::verb method, std::string_view pattern, Handler handler,
                  RouteOptions options) {
-    routes_.push_back(Route{method, splitPattern(pattern), std::move(handler), options, nullptr});
+    routes_.push_back(Route{method, splitPattern(pattern), std::move(handler), options, nullptr, nullptr});
 }
 
 void Router::addAsync(boost::beast::http::verb method, std::string_view pattern, AsyncHandler handler,
                       RouteOptions options) {
-    routes_.push_back(Route{method, splitPattern(pattern), nullptr, options, std::move(handler)});
+    routes_.push_back(Route{method, splitPattern(pattern), nullptr, options, std::move(handler), nullptr});
+}
+
+void Router::addStreaming(boost::beast::http::verb method, std::string_view pattern, StreamHandler handler,
+                          RouteOptions options) {
+    routes_.push_back(Route{method, splitPattern(pattern), nullptr, options, nullptr, std::move(handler)});
 }
 
 void Router::addUpgrade(std::string_view pathPrefix, UpgradeHandler handler) {
@@ -91,7 +98,7 @@ const UpgradeHandler* Router::findUpgrade(std::string_view path) const {
     return nullptr;
 }
 
-boost::asio::awaitable<HandlerResult> Router::dispatch(const Route& route, Request& request) const {
+std::expected<void, ApiError> Router::admit(const Route& route, Request& request) const {
     std::map<std::string, std::string, std::less<>> params;
     for (std::size_t i = 0; i < route.segments.size(); ++i) {
         if (route.segments[i].starts_with(':')) {
@@ -101,13 +108,19 @@ boost::asio::awaitable<HandlerResult> Router::dispatch(const Route& route, Reque
         }
     }
     request.setPathParams(std::move(params));
+    if (route.options.access == Access::authenticated) {
+        if (!authenticator_) return std::unexpected(ApiError::unauthorized());
+        auto userId = authenticator_(request);
+        if (!userId) return std::unexpected(userId.error());
+        request.setUserId(std::move(*userId));
+    }
+    return {};
+}
+
+boost::asio::awaitable<HandlerResult> Router::dispatch(const Route& route, Request& request) const {
+    if (route.streamHandler) co_return feedWholeBody(route, request);
     try {
-        if (route.options.access == Access::authenticated) {
-            if (!authenticator_) co_return std::unexpected(ApiError::unauthorized());
-            auto userId = authenticator_(request);
-            if (!userId) co_return std::unexpected(userId.error());
-            request.setUserId(std::move(*userId));
-        }
+        if (auto admitted = admit(route, request); !admitted) co_return std::unexpected(admitted.error());
         if (route.asyncHandler) co_return co_await route.asyncHandler(request);
         co_return route.handler(request);
     } catch (const std::exception& error) {
@@ -116,6 +129,24 @@ boost::asio::awaitable<HandlerResult> Router::dispatch(const Route& route, Reque
         std::cerr << "[http] handler of " << request.path() << " failed\n";
     }
     co_return std::unexpected(ApiError::internal());
+}
+
+std::expected<std::unique_ptr<BodySink>, ApiError> Router::openStream(const Route& route,
+                                                                      Request& request) const {
+    return guardHandler<std::unique_ptr<BodySink>>(
+        request.path(), [&]() -> std::expected<std::unique_ptr<BodySink>, ApiError> {
+            if (auto admitted = admit(route, request); !admitted) return std::unexpected(admitted.error());
+            return route.streamHandler(request);
+        });
+}
+
+HandlerResult Router::feedWholeBody(const Route& route, Request& request) const {
+    auto sink = openStream(route, request);
+    if (!sink) return std::unexpected(sink.error());
+    return guardHandler<Response>(request.path(), [&]() -> HandlerResult {
+        if (auto written = (*sink)->write(request.body()); !written) return std::unexpected(written.error());
+        return (*sink)->finish();
+    });
 }
 
 }  // namespace parlune::service::http

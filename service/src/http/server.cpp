@@ -1,5 +1,6 @@
 #include "http/server.h"
 
+#include <array>
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -14,7 +15,9 @@
 #include <exception>
 #include <iostream>
 
+#include "http/accept_backoff.h"
 #include "http/response_writer.h"
+#include "http/streamed_request.h"
 
 namespace parlune::service::http {
 namespace {
@@ -29,6 +32,11 @@ using asio::ip::tcp;
 constexpr std::uint32_t kHeaderLimit = 16 * 1024;
 constexpr std::chrono::seconds kDrainAfterRefusal{5};
 constexpr std::size_t kMaxDrainBytes = std::size_t{64} << 20U;
+// A connection over its address's share is answered at once and given only this long to take it: it
+// holds a descriptor the whole time and is counted nowhere.
+constexpr std::chrono::seconds kLingerAfterOverLimit{1};
+constexpr std::size_t kMaxLingerBytes = std::size_t{64} << 10U;
+constexpr long long kRetryOverLimitAfterSeconds = 5;
 
 void logException(std::exception_ptr error, std::string_view where) {
     if (!error) return;
@@ -64,19 +72,19 @@ std::string pathOf(std::string_view target) {
     return std::string(target.substr(0, target.find('?')));
 }
 
-// The body limit of the route a request header names; the server-wide limit when no route matches.
-std::size_t bodyLimitFor(const Router& router,
-                         const bhttp::request_parser<bhttp::string_body>::value_type& header,
-                         std::size_t fallback) {
+// The route a request header names, or null.
+const Router::Route* routeFor(const Router& router, const HttpRequest& header) {
     const auto parsed = boost::urls::parse_origin_form(header.target());
-    if (!parsed) return fallback;
+    if (!parsed) return nullptr;
     std::vector<std::string> segments;
     for (auto segment : parsed->segments()) segments.push_back(segment);
     const auto match = router.match(header.method(), segments);
-    if (match.kind == Router::MatchKind::found && match.route->options.maxBodyBytes) {
-        return *match.route->options.maxBodyBytes;
-    }
-    return fallback;
+    return match.kind == Router::MatchKind::found ? match.route : nullptr;
+}
+
+// The body limit of a request's route; the server-wide limit when no route matches or it sets none.
+std::size_t bodyLimitFor(const Router::Route* route, std::size_t fallback) {
+    return route != nullptr && route->options.maxBodyBytes ? *route->options.maxBodyBytes : fallback;
 }
 
 // Reads what the client still sends after a refused body, so closing does not reset the connection
@@ -94,6 +102,27 @@ asio::awaitable<void> drain(beast::tcp_stream& stream) {
     }
 }
 
+// Answers a connection its address may not open without reading its request: what it sends is read
+// and dropped only so that closing does not reset the answer away.
+asio::awaitable<void> refuseOverLimit(beast::tcp_stream& stream) {
+    const ApiError refusal{bhttp::status::too_many_requests,
+                           std::string(error_code::kRateLimited),
+                           "Too many connections are open from this address. Close some and try again.",
+                           {{"retryAfterSeconds", kRetryOverLimitAfterSeconds}}};
+    stream.expires_after(kLingerAfterOverLimit);
+    const auto outcome = co_await writeResponse(stream, HttpRequest{}, Response::error(refusal), false);
+    if (outcome.error) co_return;
+    boost::system::error_code ignored;
+    stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    std::array<char, 4096> scratch{};
+    std::size_t total = 0;
+    while (total < kMaxLingerBytes) {
+        auto [ec, n] = co_await stream.async_read_some(asio::buffer(scratch), as_tuple(use_awaitable));
+        if (ec) break;
+        total += n;
+    }
+}
+
 }  // namespace
 
 Server::Server(ServerOptions options, const Dispatcher& dispatcher, AccessLog& accessLog)
@@ -103,7 +132,9 @@ Server::Server(ServerOptions options, const Dispatcher& dispatcher, AccessLog& a
       ioContext_(static_cast<int>(std::max(1U, options_.threads))),
       control_(asio::make_strand(ioContext_)),
       acceptor_(control_),
-      drainTimer_(control_) {}
+      drainTimer_(control_),
+      acceptPause_(control_),
+      connections_(options_.maxConnectionsPerAddress) {}
 
 Server::~Server() {
     stop();
@@ -151,6 +182,7 @@ void Server::stop() {
     asio::post(control_, [this] {
         boost::system::error_code ignored;
         acceptor_.close(ignored);
+        acceptPause_.cancel();
         connections_.closeIdle();
         if (connections_.empty()) return;
         drainTimer_.expires_after(options_.drainTimeout);
@@ -176,13 +208,22 @@ void Server::connectionClosed(std::uint64_t id) {
 }
 
 asio::awaitable<void> Server::acceptLoop() {
+    AcceptBackoff backoff;
     while (!stopping_) {
         auto [ec, socket] =
             co_await acceptor_.async_accept(asio::make_strand(ioContext_), as_tuple(use_awaitable));
         if (ec) {
             if (stopping_ || !acceptor_.is_open()) co_return;
-            continue;  // a refused or aborted connection; keep listening
+            const bool alreadyPausing = backoff.pausing();
+            const auto pause = backoff.afterFailure(ec);
+            if (pause == std::chrono::milliseconds::zero()) continue;
+            if (!alreadyPausing) std::cerr << "[http] accepting failed (" << ec.message() << "); pausing\n";
+            acceptPause_.expires_after(pause);
+            co_await acceptPause_.async_wait(as_tuple(use_awaitable));
+            continue;
         }
+        if (backoff.pausing()) std::cerr << "[http] accepting again\n";
+        backoff.afterSuccess();
         auto executor = socket.get_executor();
         asio::co_spawn(executor, session(std::move(socket)),
                        [](std::exception_ptr error) { logException(error, "connection"); });
@@ -191,8 +232,13 @@ asio::awaitable<void> Server::acceptLoop() {
 
 asio::awaitable<void> Server::session(tcp::socket socket) {
     beast::tcp_stream stream(std::move(socket));
-    const auto id = connections_.add(stream);
     const auto remote = remoteAddressOf(stream);
+    const auto registered = connections_.add(stream, remote);
+    if (!registered) {
+        co_await refuseOverLimit(stream);
+        co_return;
+    }
+    const auto id = *registered;
     beast::flat_buffer buffer;
 
     while (!stopping_) {
@@ -227,8 +273,18 @@ asio::awaitable<void> Server::session(tcp::socket socket) {
             }
         }
 
+        const auto* route = routeFor(dispatcher_.router(), header);
+        const auto limit = bodyLimitFor(route, options_.maxBodyBytes);
+        if (route != nullptr && route->streamHandler) {
+            const auto outcome = co_await serveStreamed(
+                stream, buffer, parser, *route, {dispatcher_, accessLog_, remote, limit, started, stopping_});
+            if (outcome == StreamedOutcome::refused) co_await drain(stream);
+            if (outcome != StreamedOutcome::answered) break;
+            connections_.setBusy(id, false);
+            continue;
+        }
+
         // A body over the limit is refused when its declared length says so, or once reading crosses it.
-        const auto limit = bodyLimitFor(dispatcher_.router(), header, options_.maxBodyBytes);
         bool tooLarge =
             header.has_content_length() && parser.content_length() && *parser.content_length() > limit;
         if (!tooLarge) {

@@ -22,6 +22,9 @@
 
 namespace parlune::service::http {
 
+// Room for many tabs and devices behind one address, or a test suite on loopback.
+inline constexpr std::size_t kDefaultMaxConnectionsPerAddress = 512;
+
 struct ServerOptions {
     std::string host = "127.0.0.1";
     std::uint16_t port = 0;
@@ -30,6 +33,8 @@ struct ServerOptions {
     std::chrono::seconds readTimeout{30};
     // How long in-flight requests and upgraded connections get to finish once shutdown starts.
     std::chrono::seconds drainTimeout{10};
+    // Open connections one remote address may hold, WebSockets included; more are answered 429 and closed.
+    std::size_t maxConnectionsPerAddress = kDefaultMaxConnectionsPerAddress;
 };
 
 // HTTP/1.1 with keep-alive on a pool of threads; one coroutine per connection, each on its own strand.
@@ -61,6 +66,7 @@ class Server {
     boost::asio::strand<boost::asio::io_context::executor_type> control_;
     boost::asio::ip::tcp::acceptor acceptor_;
     boost::asio::steady_timer drainTimer_;
+    boost::asio::steady_timer acceptPause_;  // the listener's back-off after failed accepts
     ConnectionRegistry connections_;
     std::atomic<bool> stopping_{false};
     std::vector<std::thread> threads_;

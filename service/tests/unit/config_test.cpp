@@ -53,7 +53,8 @@ TEST(ConfigTest, FlagsWinOverEnvironment) {
                          {"PARLUNE_DATA", "/env/data"},
                          {"PARLUNE_LIVEKIT_URL", "wss://media.example"},
                          {"PARLUNE_PUBLIC_ORIGIN", "https://chat.example"},
-                         {"PARLUNE_ACCESS_TOKEN_LIFETIME_SECONDS", "600"}});
+                         {"PARLUNE_ACCESS_TOKEN_LIFETIME_SECONDS", "600"},
+                         {"PARLUNE_MAX_HUB_CONNECTIONS_PER_USER", "8"}});
     ASSERT_TRUE(parsed) << parsed.error();
     EXPECT_EQ(parsed->config.listenHost, "0.0.0.0");
     EXPECT_EQ(parsed->config.listenPort, 0);
@@ -62,6 +63,21 @@ TEST(ConfigTest, FlagsWinOverEnvironment) {
     EXPECT_EQ(parsed->config.livekitUrl, "wss://media.example");
     EXPECT_EQ(parsed->config.publicOrigin, "https://chat.example");
     EXPECT_EQ(parsed->config.accessTokenLifetime, std::chrono::seconds(600));
+    EXPECT_EQ(parsed->config.maxHubConnectionsPerUser, 8U);
+}
+
+TEST(ConfigTest, SignInLimitsComeFromFlagsOrEnvironment) {
+    EXPECT_EQ(parse({})->config.signIn.failuresPerAccount, 5U);
+    auto parsed = parse(
+        {"--login-failures-per-account", "3", "--registrations-per-address=0", "--password-threads", "4"},
+        {{"PARLUNE_LOGIN_FAILURES_PER_ADDRESS", "50"}, {"PARLUNE_PASSWORD_QUEUE", "8"}});
+    ASSERT_TRUE(parsed) << parsed.error();
+    const auto& limits = parsed->config.signIn;
+    EXPECT_EQ(limits.failuresPerAccount, 3U);
+    EXPECT_EQ(limits.failuresPerAddress, 50U);
+    EXPECT_EQ(limits.registrationsPerAddress, 0U);
+    EXPECT_EQ(limits.passwordThreads, 4U);
+    EXPECT_EQ(limits.passwordQueue, 8U);
 }
 
 TEST(ConfigTest, BadValuesAreRefusedWithTheirSource) {
@@ -81,7 +97,11 @@ TEST(ConfigTest, BadValuesAreRefusedWithTheirSource) {
         {{"--data", ""}, {}, "--data"},
         {{"--threads"}, {}, "--threads"},
         {{"--access-token-lifetime-seconds", "5"}, {}, "--access-token-lifetime-seconds"},
+        {{"--max-connections-per-address", "0"}, {}, "--max-connections-per-address"},
+        {{}, {{"PARLUNE_MAX_HUB_CONNECTIONS_PER_USER", "many"}}, "PARLUNE_MAX_HUB_CONNECTIONS_PER_USER"},
         {{"--frobnicate", "1"}, {}, "--frobnicate"},
+        {{"--password-threads", "0"}, {}, "--password-threads"},
+        {{}, {{"PARLUNE_LOGIN_FAILURES_PER_ACCOUNT", "-1"}}, "PARLUNE_LOGIN_FAILURES_PER_ACCOUNT"},
     };
     for (const auto& c : cases) {
         auto parsed = parse(c.args, c.env);
@@ -130,6 +150,22 @@ TEST(JwtSecretTest, TheServerKeepsItsSecretAcrossRestarts) {
     testkit::TestServer again(config, {});
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(again.app().config().jwtSecret, first);
+}
+
+TEST(ConfigTest, UploadUpkeepComesFromFlagsOrEnvironment) {
+    auto parsed = parse({"--max-open-upload-sessions", "5", "--upload-bytes-per-window=1048576"},
+                        {{"PARLUNE_UPLOAD_WINDOW_SECONDS", "3600"},
+                         {"PARLUNE_UNATTACHED_OBJECT_LIFETIME_SECONDS", "7200"},
+                         {"PARLUNE_STORAGE_SWEEP_INTERVAL_SECONDS", "60"}});
+    ASSERT_TRUE(parsed) << parsed.error();
+    EXPECT_EQ(parsed->config.maxOpenUploadSessions, 5U);
+    EXPECT_EQ(parsed->config.uploadBytesPerWindow, 1048576U);
+    EXPECT_EQ(parsed->config.uploadWindow, std::chrono::hours(1));
+    EXPECT_EQ(parsed->config.unattachedObjectLifetime, std::chrono::hours(2));
+    EXPECT_EQ(parsed->config.storageSweepInterval, std::chrono::minutes(1));
+    // Shorter, and a file could vanish before the message it was uploaded for is sent.
+    EXPECT_FALSE(parse({"--unattached-object-lifetime-seconds", "60"}));
+    EXPECT_FALSE(parse({"--max-open-upload-sessions", "0"}));
 }
 
 TEST(StorageSecretTest, KeptOwnerOnlyBesideTheJwtSecretAndNeverEqualToIt) {

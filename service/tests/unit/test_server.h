@@ -159,12 +159,16 @@ class TestServer {
     app::App& app() { return *app_; }
 
     // One request on a fresh connection. `target` is sent exactly as given, so tests can send paths a
-    // browser would normalise.
+    // browser would normalise. `from` is the loopback address the request comes from (any of 127.0.0.0/8),
+    // for tests of what the service keeps per client address.
     [[nodiscard]] HttpResult request(boost::beast::http::verb method, const std::string& target,
-                                     const std::string& body = {}, const Headers& headers = {}) const {
+                                     const std::string& body = {}, const Headers& headers = {},
+                                     const std::string& from = "127.0.0.1") const {
         namespace bhttp = boost::beast::http;
         boost::asio::io_context io;
         boost::asio::ip::tcp::socket socket(io);
+        socket.open(boost::asio::ip::tcp::v4());
+        socket.bind({boost::asio::ip::make_address(from), 0});
         socket.connect({boost::asio::ip::make_address("127.0.0.1"), port_});
         bhttp::request<bhttp::string_body> message{method, target, 11};
         message.set(bhttp::field::host, "127.0.0.1:" + std::to_string(port_));
