@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto& signer = parlune::fuzz::uploadPolicySigner();
 
     // Unsigned, it never gets as far as decoding.
-    const auto unsigned_ = signer.verify(policyBase64, policyBase64, kNow);
-    FUZZ_CHECK(!unsigned_ && unsigned_.error() != storage::PolicyError::Expired);
+    const auto forged = signer.verify(policyBase64, policyBase64, kNow);
+    FUZZ_CHECK(!forged && forged.error() != storage::PolicyError::Expired);
 
     const auto policy =
         signer.verify(policyBase64, parlune::fuzz::uploadPolicyKey().macHex(policyBase64), kNow);
@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     FUZZ_CHECK(!policy->key.empty() && policy->maxBytes > 0 && policy->expiresAt > kNow);
-    // Signing writes numbers and strings in their shortest form, which may be longer than what was sent
-    // ("1e3"); only a policy that is not longer is sure to be within the length the service reads.
+    // Signing writes numbers out in full ("1e3" becomes 1000), so the policy may come out longer than it
+    // was sent; only one that is not longer is sure to stay within the length the service reads.
     const storage::SignedPolicy again = signer.sign(*policy);
     if (again.policyBase64.size() <= policyBase64.size()) {
         FUZZ_CHECK(signer.verify(again.policyBase64, again.signatureHex, kNow) == policy);

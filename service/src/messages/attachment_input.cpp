@@ -85,6 +85,18 @@ storage::UploadRules attachmentUploadRules() {
     return {kMaxAttachmentBytes, {}, false};
 }
 
+std::expected<void, ApiError> keepAttachments(const std::vector<NewAttachment>& attachments,
+                                              storage::UploadService* uploads) {
+    for (std::size_t index = 0; index < attachments.size(); ++index) {
+        auto kept = uploads->attach(attachments[index].objectKey);
+        if (kept) continue;
+        if (kept.error().status != verb::status::bad_request) return std::unexpected(kept.error());
+        return std::unexpected(attachmentError(error_code::kAttachmentUploadInvalid,
+                                               "This file is no longer stored; upload it again.", index));
+    }
+    return {};
+}
+
 ApiError attachmentDuplicate(std::size_t index) {
     return attachmentError(error_code::kAttachmentDuplicate, "This file is already attached to a message.",
                            index);

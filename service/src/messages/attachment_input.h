@@ -31,6 +31,11 @@ std::expected<std::vector<NewAttachment>, http::ApiError> resolveAttachments(
     const boost::json::object& body, const std::string& keyPrefix, const storage::UploadService* uploads,
     MessageRepository& messages);
 
+// Marks the files as in use so they are kept; an upload nothing uses is removed after a while. Call it once
+// every other check has passed, just before the message is stored.
+std::expected<void, http::ApiError> keepAttachments(const std::vector<NewAttachment>& attachments,
+                                                    storage::UploadService* uploads);
+
 http::ApiError attachmentDuplicate(std::size_t index);
 http::ApiError storageUnavailable();
 

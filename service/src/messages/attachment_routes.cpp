@@ -28,7 +28,8 @@ class AttachmentRoutes {
         auto upload = storage::UploadRequest::fromJson(*body);
         if (!upload) return std::unexpected(upload.error());
         if (!uploads_) return std::unexpected(storageUnavailable());
-        auto session = uploads_->createSession(attachmentKeyPrefix(access->channel.id, request.callerId()),
+        auto session = uploads_->createSession(request.callerId(),
+                                               attachmentKeyPrefix(access->channel.id, request.callerId()),
                                                *upload, attachmentUploadRules());
         if (!session) return std::unexpected(session.error());
         return Response::json(session->toJson());

@@ -1,5 +1,4 @@
 #include "storage/atomic_file.h"
-#include "util/hex.h"
 
 #include <fcntl.h>
 #include <sodium.h>
@@ -10,6 +9,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "util/hex.h"
+
 namespace parlune::service::storage {
 
 namespace {
@@ -17,27 +18,6 @@ namespace {
 std::error_code lastError() {
     return {errno, std::generic_category()};
 }
-
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    [[nodiscard]] int get() const { return fd_; }
-    [[nodiscard]] bool valid() const { return fd_ >= 0; }
-    // close() can report a failed write-back; the caller must see it.
-    std::expected<void, std::error_code> close() {
-        const int fd = std::exchange(fd_, -1);
-        if (::close(fd) != 0) return std::unexpected(lastError());
-        return {};
-    }
-
-  private:
-    int fd_;
-};
 
 std::expected<void, std::error_code> writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -53,24 +33,85 @@ std::expected<void, std::error_code> writeAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-std::expected<void, std::error_code> writeFileAtomically(const std::filesystem::path& target,
-                                                         std::string_view bytes) {
-    if (sodium_init() < 0) return std::unexpected(std::make_error_code(std::errc::io_error));
-    const std::filesystem::path temporary =
-        target.parent_path() / ("." + target.filename().string() + "." + util::randomHex(8) + ".tmp");
-    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (!file.valid()) return std::unexpected(lastError());
+FileDescriptor::FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
-    auto result = writeAll(file.get(), bytes);
-    if (result && ::fsync(file.get()) != 0) result = std::unexpected(lastError());
-    if (result) result = file.close();
-    if (result && ::rename(temporary.c_str(), target.c_str()) != 0) result = std::unexpected(lastError());
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+FileDescriptor::~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::expected<void, std::error_code> FileDescriptor::close() {
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) return std::unexpected(lastError());
+    return {};
+}
+
+std::expected<StagedFile, std::error_code> StagedFile::create(const std::filesystem::path& folder) {
+    if (sodium_init() < 0) return std::unexpected(std::make_error_code(std::errc::io_error));
+    std::filesystem::path path = folder / ("." + util::randomHex(8) + ".tmp");
+    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!file.valid()) return std::unexpected(lastError());
+    return StagedFile(std::move(file), std::move(path));
+}
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : file_(std::move(other.file_)), path_(std::exchange(other.path_, {})), size_(other.size_) {}
+
+StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
+    if (this != &other) {
+        discard();
+        file_ = std::move(other.file_);
+        path_ = std::exchange(other.path_, {});
+        size_ = other.size_;
+    }
+    return *this;
+}
+
+StagedFile::~StagedFile() {
+    discard();
+}
+
+void StagedFile::discard() {
+    if (path_.empty()) return;
+    file_ = FileDescriptor();
+    std::error_code ignored;
+    std::filesystem::remove(std::exchange(path_, {}), ignored);
+}
+
+std::expected<void, std::error_code> StagedFile::append(std::string_view bytes) {
+    if (!file_.valid()) return std::unexpected(std::make_error_code(std::errc::bad_file_descriptor));
+    auto written = writeAll(file_.get(), bytes);
+    if (written) size_ += bytes.size();
+    return written;
+}
+
+std::expected<void, std::error_code> StagedFile::commit(const std::filesystem::path& target) && {
+    if (!file_.valid()) return std::unexpected(std::make_error_code(std::errc::bad_file_descriptor));
+    std::expected<void, std::error_code> result;
+    if (::fsync(file_.get()) != 0) result = std::unexpected(lastError());
+    if (result) result = file_.close();
+    if (result && ::rename(path_.c_str(), target.c_str()) != 0) result = std::unexpected(lastError());
     if (!result) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
+        discard();
         return result;
     }
+    path_.clear();
     return syncDirectory(target.parent_path());
+}
+
+std::expected<void, std::error_code> writeFileAtomically(const std::filesystem::path& target,
+                                                         std::string_view bytes) {
+    auto staged = StagedFile::create(target.parent_path());
+    if (!staged) return std::unexpected(staged.error());
+    if (auto written = staged->append(bytes); !written) return written;
+    return std::move(*staged).commit(target);
 }
 
 std::expected<std::string, std::error_code> readWholeFile(const std::filesystem::path& path) {

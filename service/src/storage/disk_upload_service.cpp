@@ -54,13 +54,23 @@ std::string_view underPrefix(std::string_view key, std::string_view prefix) {
     return {};
 }
 
+http::ApiError uploadsLimited(const UploadRefusal& refusal) {
+    auto error = http::ApiError::rateLimited(refusal.retryAfter.count());
+    error.message = refusal.reason == UploadRefusal::Reason::TooManyOpenSessions
+                        ? "Too many uploads are waiting to be sent. "
+                        : "You have uploaded too much for now. ";
+    error.message += "Try again in " + std::to_string(refusal.retryAfter.count()) + " seconds.";
+    return error;
+}
+
 }  // namespace
 
 DiskUploadService::DiskUploadService(std::shared_ptr<StorageBackend> backend, std::string publicOrigin,
                                      std::uint64_t maxUploadBytes)
     : backend_(std::move(backend)), publicOrigin_(std::move(publicOrigin)), maxUploadBytes_(maxUploadBytes) {}
 
-std::expected<UploadSession, http::ApiError> DiskUploadService::createSession(std::string_view keyPrefix,
+std::expected<UploadSession, http::ApiError> DiskUploadService::createSession(std::int64_t ownerId,
+                                                                              std::string_view keyPrefix,
                                                                               const UploadRequest& request,
                                                                               const UploadRules& rules) {
     if (!isValidKeyPrefix(keyPrefix)) {
@@ -102,10 +112,14 @@ std::expected<UploadSession, http::ApiError> DiskUploadService::createSession(st
         std::cerr << "[storage] could not make an object key under \"" << prefix << "\"\n";
         return std::unexpected(http::ApiError::internal());
     }
+    const std::int64_t now = backend_->nowSeconds();
     const UploadPolicy policy{
         key, contentType, request.size,
-        backend_->nowSeconds() +
-            std::chrono::duration_cast<std::chrono::seconds>(kUploadPolicyLifetime).count()};
+        now + std::chrono::duration_cast<std::chrono::seconds>(kUploadPolicyLifetime).count()};
+    if (auto allowed = backend_->allowance.reserve(ownerId, key, request.size, now, policy.expiresAt);
+        !allowed) {
+        return std::unexpected(uploadsLimited(allowed.error()));
+    }
     const SignedPolicy signedPolicy = backend_->policies.sign(policy);
     UploadSession session;
     session.uploadUrl = publicOrigin_ + std::string(kUploadPath);
@@ -127,6 +141,14 @@ std::expected<ObjectMeta, http::ApiError> DiskUploadService::findUploaded(std::s
     if (location.error() != StoreError::Io) return std::unexpected(notUploadedHere());
     std::cerr << "[storage] could not read the object " << objectKey << ": " << describe(location.error())
               << '\n';
+    return std::unexpected(http::ApiError::internal());
+}
+
+std::expected<void, http::ApiError> DiskUploadService::attach(std::string_view objectKey) {
+    const auto attached = backend_->unattached.attach(objectKey);
+    if (attached) return {};
+    if (attached.error() != StoreError::Io) return std::unexpected(notUploadedHere());
+    std::cerr << "[storage] could not attach the object " << objectKey << '\n';
     return std::unexpected(http::ApiError::internal());
 }
 

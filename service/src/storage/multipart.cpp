@@ -158,25 +158,11 @@ bool isValidBoundary(std::string_view boundary) {
            std::ranges::all_of(boundary, isBoundaryChar);
 }
 
-class Finder {
-  public:
-    explicit Finder(std::string pattern)
-        : pattern_(std::move(pattern)), searcher_(pattern_.begin(), pattern_.end()) {}
-    // The searcher points into pattern_.
-    Finder(const Finder&) = delete;
-    Finder& operator=(const Finder&) = delete;
-
-    [[nodiscard]] std::size_t find(std::string_view text, std::size_t from) const {
-        if (from > text.size()) return std::string_view::npos;
-        const auto found =
-            std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), searcher_);
-        return found == text.end() ? std::string_view::npos : static_cast<std::size_t>(found - text.begin());
-    }
-
-  private:
-    std::string pattern_;
-    std::boyer_moore_horspool_searcher<std::string::const_iterator> searcher_;
-};
+std::size_t findIn(std::string_view text, std::string_view pattern) {
+    const std::boyer_moore_horspool_searcher searcher(pattern.begin(), pattern.end());
+    const auto found = std::search(text.begin(), text.end(), searcher);
+    return found == text.end() ? std::string_view::npos : static_cast<std::size_t>(found - text.begin());
+}
 
 std::expected<void, MultipartError> applyHeader(std::string_view line, FormPart& part, bool& sawDisposition,
                                                 bool& sawContentType) {
@@ -263,56 +249,152 @@ std::expected<std::string, MultipartError> formDataBoundary(std::string_view con
     return (*boundary)->value;
 }
 
-std::expected<std::vector<FormPart>, MultipartError> parseFormData(std::string_view contentType,
-                                                                   std::string_view body,
+FormDataReader::FormDataReader(const std::string& boundary, const MultipartLimits& limits)
+    : delimiter_("--" + boundary), separator_(std::string(kCrlf) + delimiter_), limits_(limits) {}
+
+std::expected<FormDataReader, MultipartError> FormDataReader::open(std::string_view contentType,
                                                                    const MultipartLimits& limits) {
     const auto boundary = formDataBoundary(contentType);
     if (!boundary) return std::unexpected(boundary.error());
-    const std::string delimiter = "--" + *boundary;
-    const Finder nextDelimiter(std::string(kCrlf) + delimiter);
-    const Finder headerEnd("\r\n\r\n");
+    return FormDataReader(*boundary, limits);
+}
 
-    // Anything before the first delimiter is a preamble and is ignored.
+std::expected<FormEvent, MultipartError> FormDataReader::next(std::string_view input, bool complete) {
+    using Kind = FormEvent::Kind;
     std::size_t pos = 0;
-    if (body.starts_with(delimiter)) {
-        pos = delimiter.size();
-    } else {
-        const std::size_t found = nextDelimiter.find(body, 0);
-        if (found == std::string_view::npos) return std::unexpected(MultipartError::MissingFirstBoundary);
-        pos = found + kCrlf.size() + delimiter.size();
-    }
-
-    std::vector<FormPart> parts;
+    const auto event = [&pos](Kind kind) {
+        FormEvent found;
+        found.kind = kind;
+        found.consumed = pos;
+        return found;
+    };
+    // Of `size` unmatched bytes, how many cannot be the start of a separator.
+    const auto settled = [this](std::size_t size) {
+        return size >= separator_.size() ? size - (separator_.size() - 1) : 0;
+    };
     while (true) {
-        // Just after a delimiter: "--" closes the form (the epilogue is ignored), else padding and CRLF.
-        if (body.substr(pos).starts_with("--")) return parts;
-        skipWhite(body, pos);
-        if (pos == body.size()) return std::unexpected(MultipartError::MissingFinalBoundary);
-        if (!body.substr(pos).starts_with(kCrlf)) return std::unexpected(MultipartError::BadDelimiter);
-        pos += kCrlf.size();
-        if (parts.size() == limits.maxParts) return std::unexpected(MultipartError::TooManyParts);
-
-        // A part without headers has no Content-Disposition; the header search would also miss it.
-        if (body.substr(pos).starts_with(kCrlf)) return std::unexpected(MultipartError::BadDisposition);
-        const std::string_view window = body.substr(pos, limits.maxHeaderBytes + 4);
-        const std::size_t end = headerEnd.find(window, 0);
-        if (end == std::string_view::npos) {
-            return std::unexpected(window.size() < limits.maxHeaderBytes + 4
-                                       ? MultipartError::MissingFinalBoundary
-                                       : MultipartError::HeadersTooLong);
+        const std::string_view rest = input.substr(pos);
+        switch (state_) {
+            case State::Start:
+                // Only here may the first delimiter come without a line break before it.
+                if (!complete && rest.size() < delimiter_.size() && delimiter_.starts_with(rest))
+                    return event(Kind::NeedMore);
+                if (rest.starts_with(delimiter_)) {
+                    pos += delimiter_.size();
+                    state_ = State::AfterDelimiter;
+                } else {
+                    state_ = State::Preamble;
+                }
+                break;
+            case State::Preamble: {
+                // Anything before the first delimiter is a preamble and is ignored.
+                const std::size_t found = findIn(rest, separator_);
+                if (found == std::string_view::npos) {
+                    if (complete) return std::unexpected(MultipartError::MissingFirstBoundary);
+                    pos += settled(rest.size());
+                    return event(Kind::NeedMore);
+                }
+                pos += found + separator_.size();
+                state_ = State::AfterDelimiter;
+                break;
+            }
+            case State::AfterDelimiter: {
+                // "--" closes the form (the epilogue is ignored), else padding and CRLF.
+                if (rest.starts_with("--")) {
+                    state_ = State::Epilogue;
+                    break;
+                }
+                if (!complete && rest.size() < 2 && std::string_view("--").starts_with(rest))
+                    return event(Kind::NeedMore);
+                std::size_t padding = 0;
+                while (padding < rest.size() && isWhite(rest[padding])) ++padding;
+                if (padding > limits_.maxHeaderBytes) return std::unexpected(MultipartError::BadDelimiter);
+                const std::string_view after = rest.substr(padding);
+                if (after.size() < kCrlf.size() && kCrlf.starts_with(after)) {
+                    if (!complete) return event(Kind::NeedMore);
+                    return std::unexpected(after.empty() ? MultipartError::MissingFinalBoundary
+                                                         : MultipartError::BadDelimiter);
+                }
+                if (!after.starts_with(kCrlf)) return std::unexpected(MultipartError::BadDelimiter);
+                pos += padding + kCrlf.size();
+                if (parts_ == limits_.maxParts) return std::unexpected(MultipartError::TooManyParts);
+                state_ = State::Headers;
+                break;
+            }
+            case State::Headers: {
+                // A part without headers has no Content-Disposition; the header search would also miss it.
+                if (rest.starts_with(kCrlf)) return std::unexpected(MultipartError::BadDisposition);
+                if (!complete && rest.size() < kCrlf.size()) return event(Kind::NeedMore);
+                const std::string_view window = rest.substr(0, limits_.maxHeaderBytes + 4);
+                const std::size_t end = window.find("\r\n\r\n");
+                if (end == std::string_view::npos) {
+                    if (window.size() == limits_.maxHeaderBytes + 4)
+                        return std::unexpected(MultipartError::HeadersTooLong);
+                    if (complete) return std::unexpected(MultipartError::MissingFinalBoundary);
+                    return event(Kind::NeedMore);
+                }
+                if (end > limits_.maxHeaderBytes) return std::unexpected(MultipartError::HeadersTooLong);
+                FormEvent started;
+                if (auto parsed = parseHeaders(window.substr(0, end), started.part); !parsed)
+                    return std::unexpected(parsed.error());
+                pos += end + 4;
+                ++parts_;
+                state_ = State::Content;
+                started.kind = Kind::PartStart;
+                started.consumed = pos;
+                return started;
+            }
+            case State::Content: {
+                const std::size_t found = findIn(rest, separator_);
+                if (found == 0) {
+                    pos += separator_.size();
+                    state_ = State::AfterDelimiter;
+                    return event(Kind::PartEnd);
+                }
+                std::size_t length = found;
+                if (found == std::string_view::npos) {
+                    if (complete) return std::unexpected(MultipartError::MissingFinalBoundary);
+                    length = settled(rest.size());
+                    if (length == 0) return event(Kind::NeedMore);
+                }
+                pos += length;
+                FormEvent piece = event(Kind::Content);
+                piece.content = rest.substr(0, length);
+                return piece;
+            }
+            case State::Epilogue:
+                pos = input.size();
+                return event(Kind::End);
         }
-        if (end > limits.maxHeaderBytes) return std::unexpected(MultipartError::HeadersTooLong);
-        FormPart part;
-        if (auto parsed = parseHeaders(window.substr(0, end), part); !parsed)
-            return std::unexpected(parsed.error());
-        const std::size_t contentStart = pos + end + 4;
+    }
+}
 
-        const std::size_t contentEnd = nextDelimiter.find(body, contentStart);
-        if (contentEnd == std::string_view::npos)
-            return std::unexpected(MultipartError::MissingFinalBoundary);
-        part.content = body.substr(contentStart, contentEnd - contentStart);
-        parts.push_back(std::move(part));
-        pos = contentEnd + kCrlf.size() + delimiter.size();
+std::expected<std::vector<FormPart>, MultipartError> parseFormData(std::string_view contentType,
+                                                                   std::string_view body,
+                                                                   const MultipartLimits& limits) {
+    auto reader = FormDataReader::open(contentType, limits);
+    if (!reader) return std::unexpected(reader.error());
+    std::vector<FormPart> parts;
+    std::size_t pos = 0;
+    while (true) {
+        auto event = reader->next(body.substr(pos), true);
+        if (!event) return std::unexpected(event.error());
+        pos += event->consumed;
+        switch (event->kind) {
+            case FormEvent::Kind::PartStart:
+                parts.push_back(std::move(event->part));
+                break;
+            case FormEvent::Kind::Content:
+                // With the whole body given, a part's content comes in one piece.
+                parts.back().content = event->content;
+                break;
+            case FormEvent::Kind::PartEnd:
+                break;
+            case FormEvent::Kind::End:
+                return parts;
+            case FormEvent::Kind::NeedMore:  // never for a complete body
+                return std::unexpected(MultipartError::MissingFinalBoundary);
+        }
     }
 }
 

@@ -23,12 +23,6 @@ bool isKeyChar(char c) {
            c == '_' || c == '-';
 }
 
-std::string keyDigest(std::string_view key) {
-    std::array<unsigned char, crypto_hash_sha256_BYTES> digest{};
-    crypto_hash_sha256(digest.data(), reinterpret_cast<const unsigned char*>(key.data()), key.size());
-    return util::hexEncode(digest);
-}
-
 struct Record {
     ObjectMeta meta;
     std::string contentFile;
@@ -41,7 +35,7 @@ struct Paths {
 };
 
 Paths pathsFor(const std::filesystem::path& root, std::string_view key) {
-    std::string digest = keyDigest(key);
+    std::string digest = objectKeyDigest(key);
     std::filesystem::path shard = root / digest.substr(0, 2);
     std::filesystem::path record = shard / (digest + ".json");
     return Paths{std::move(shard), std::move(record), std::move(digest)};
@@ -94,6 +88,12 @@ std::expected<Record, StoreError> readRecord(const Paths& paths, std::string_vie
 
 }  // namespace
 
+std::string objectKeyDigest(std::string_view key) {
+    std::array<unsigned char, crypto_hash_sha256_BYTES> digest{};
+    crypto_hash_sha256(digest.data(), reinterpret_cast<const unsigned char*>(key.data()), key.size());
+    return util::hexEncode(digest);
+}
+
 bool isValidObjectKey(std::string_view key) {
     if (key.empty() || key.size() > kMaxObjectKeyLength) return false;
     std::size_t start = 0;
@@ -135,8 +135,17 @@ std::string_view describe(StoreError error) {
 
 ObjectStore::ObjectStore(const std::filesystem::path& dataFolder) : root_(dataFolder / "objects") {}
 
-std::expected<void, StoreError> ObjectStore::put(std::string_view key, std::string_view bytes,
-                                                 ObjectMeta meta) {
+std::expected<StagedFile, StoreError> ObjectStore::stage() {
+    std::error_code ec;
+    std::filesystem::create_directories(stagingFolder(), ec);
+    if (ec) return std::unexpected(StoreError::Io);
+    auto staged = StagedFile::create(stagingFolder());
+    if (!staged) return std::unexpected(StoreError::Io);
+    return std::move(*staged);
+}
+
+std::expected<void, StoreError> ObjectStore::commit(std::string_view key, StagedFile content,
+                                                    ObjectMeta meta) {
     if (!isValidObjectKey(key)) return std::unexpected(StoreError::InvalidKey);
     if (sodium_init() < 0) return std::unexpected(StoreError::Io);
     const Paths paths = pathsFor(root_, key);
@@ -145,16 +154,28 @@ std::expected<void, StoreError> ObjectStore::put(std::string_view key, std::stri
     if (ec) return std::unexpected(StoreError::Io);
 
     const auto previous = readRecord(paths, key);
-    meta.size = bytes.size();
+    meta.size = content.size();
     const Record record{std::move(meta), paths.digest + "." + util::randomHex(16) + ".blob"};
-    const std::filesystem::path content = paths.shard / record.contentFile;
-    if (!writeFileAtomically(content, bytes)) return std::unexpected(StoreError::Io);
+    const std::filesystem::path contentPath = paths.shard / record.contentFile;
+    if (!std::move(content).commit(contentPath)) {
+        std::filesystem::remove(contentPath, ec);  // renamed in, but not durably
+        return std::unexpected(StoreError::Io);
+    }
     if (!writeFileAtomically(paths.record, serialise(key, record))) {
-        std::filesystem::remove(content, ec);
+        std::filesystem::remove(contentPath, ec);
         return std::unexpected(StoreError::Io);
     }
     if (previous) std::filesystem::remove(paths.shard / previous->contentFile, ec);
     return {};
+}
+
+std::expected<void, StoreError> ObjectStore::put(std::string_view key, std::string_view bytes,
+                                                 ObjectMeta meta) {
+    if (!isValidObjectKey(key)) return std::unexpected(StoreError::InvalidKey);
+    auto content = stage();
+    if (!content) return std::unexpected(content.error());
+    if (!content->append(bytes)) return std::unexpected(StoreError::Io);
+    return commit(key, std::move(*content), std::move(meta));
 }
 
 std::expected<ObjectLocation, StoreError> ObjectStore::locate(std::string_view key) const {
@@ -187,6 +208,19 @@ std::expected<void, StoreError> ObjectStore::remove(std::string_view key) {
     if (!syncDirectory(paths.shard)) return std::unexpected(StoreError::Io);
     std::filesystem::remove(paths.shard / record->contentFile, ec);
     return {};
+}
+
+std::size_t ObjectStore::removeStagedBefore(std::filesystem::file_time_type before) {
+    std::size_t removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(stagingFolder(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code fileError;
+        const auto changed = it->last_write_time(fileError);
+        if (fileError || changed >= before) continue;
+        if (std::filesystem::remove(it->path(), fileError)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace parlune::service::storage

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "storage/atomic_file.h"
+
 namespace parlune::service::storage {
 
 inline constexpr std::size_t kMaxObjectKeyLength = 512;
@@ -18,6 +20,9 @@ bool isValidObjectKey(std::string_view key);
 
 // A fresh key "<prefix>/<random id>/<name>", the name reduced to the characters a key allows.
 std::string makeObjectKey(std::string_view prefix, std::string_view fileName);
+
+// The SHA-256 of a key in hex: the name an object's files go by, so a key never becomes a path.
+std::string objectKeyDigest(std::string_view key);
 
 struct ObjectMeta {
     std::string contentType;
@@ -42,18 +47,28 @@ std::string_view describe(StoreError error);
 // Objects live under <data>/objects/<2 hex>/<sha-256 of the key>: a ".json" record (content type,
 // original name, size, and the content file's name) and the content file. The record is written last
 // and atomically, so it is the commit point: an object exists exactly when its record does, and a
-// replaced object is never seen half old, half new.
+// replaced object is never seen half old, half new. Content on its way in is staged under
+// <data>/objects/incoming and only moved beside its record once whole.
 class ObjectStore {
   public:
     explicit ObjectStore(const std::filesystem::path& dataFolder);
 
-    // Stores or replaces the object; meta.size is taken from the bytes.
+    // A file to write new content into, for commit().
+    std::expected<StagedFile, StoreError> stage();
+    // Stores or replaces the object with the staged content; meta.size is taken from it.
+    std::expected<void, StoreError> commit(std::string_view key, StagedFile content, ObjectMeta meta);
+    // stage() and commit() for content already in memory.
     std::expected<void, StoreError> put(std::string_view key, std::string_view bytes, ObjectMeta meta);
     [[nodiscard]] std::expected<StoredObject, StoreError> get(std::string_view key) const;
     [[nodiscard]] std::expected<ObjectLocation, StoreError> locate(std::string_view key) const;
     std::expected<void, StoreError> remove(std::string_view key);
+    // Removes staged files untouched since `before`: what a stopped process left half written. Answers how
+    // many went.
+    std::size_t removeStagedBefore(std::filesystem::file_time_type before);
 
   private:
+    [[nodiscard]] std::filesystem::path stagingFolder() const { return root_ / "incoming"; }
+
     std::filesystem::path root_;
 };
 

@@ -7,14 +7,14 @@ namespace parlune::service::storage {
 
 namespace {
 
-// The one text field of that name: absent and repeated are both refused, so no two readers of the
-// form can disagree on its value.
-std::expected<std::string_view, UploadFormError> singleField(const std::vector<FormPart>& parts,
+// The one field of that name: absent and repeated are both refused, so no two readers of the form can
+// disagree on its value.
+std::expected<std::string_view, UploadFormError> singleField(const std::vector<FormField>& fields,
                                                              std::string_view name) {
-    const auto count = std::ranges::count(parts, name, &FormPart::name);
+    const auto count = std::ranges::count(fields, name, &FormField::name);
     if (count == 0) return std::unexpected(UploadFormError::MissingField);
     if (count > 1) return std::unexpected(UploadFormError::DuplicateField);
-    return findPart(parts, name)->content;
+    return std::ranges::find(fields, name, &FormField::name)->value;
 }
 
 UploadFormError fromPolicyError(PolicyError error) {
@@ -37,6 +37,8 @@ std::string_view describe(UploadFormError error) {
             return "a required upload field is missing";
         case UploadFormError::DuplicateField:
             return "an upload field is given more than once";
+        case UploadFormError::FieldsTooLarge:
+            return "the upload fields are too large";
         case UploadFormError::MalformedPolicy:
             return "the upload policy is malformed";
         case UploadFormError::BadSignature:
@@ -73,31 +75,22 @@ int httpStatusFor(UploadFormError error) {
     }
 }
 
-std::expected<AcceptedUpload, UploadFormError> checkUploadForm(const std::vector<FormPart>& parts,
+std::expected<UploadPolicy, UploadFormError> checkUploadFields(const std::vector<FormField>& fields,
                                                                const PolicySigner& signer, std::int64_t now) {
-    const auto policyText = singleField(parts, kPolicyField);
+    const auto policyText = singleField(fields, kPolicyField);
     if (!policyText) return std::unexpected(policyText.error());
-    const auto signature = singleField(parts, kSignatureField);
+    const auto signature = singleField(fields, kSignatureField);
     if (!signature) return std::unexpected(signature.error());
     auto policy = signer.verify(*policyText, *signature, now);
     if (!policy) return std::unexpected(fromPolicyError(policy.error()));
 
-    const auto key = singleField(parts, kKeyField);
+    const auto key = singleField(fields, kKeyField);
     if (!key) return std::unexpected(key.error());
     if (*key != policy->key) return std::unexpected(UploadFormError::KeyMismatch);
-    const auto contentType = singleField(parts, kContentTypeField);
+    const auto contentType = singleField(fields, kContentTypeField);
     if (!contentType) return std::unexpected(contentType.error());
     if (*contentType != policy->contentType) return std::unexpected(UploadFormError::ContentTypeMismatch);
-
-    const auto files = std::ranges::count(parts, kFileField, &FormPart::name);
-    if (files == 0) return std::unexpected(UploadFormError::MissingFile);
-    if (files > 1) return std::unexpected(UploadFormError::DuplicateField);
-    const FormPart& file = parts.back();
-    if (file.name != kFileField) return std::unexpected(UploadFormError::FileNotLast);
-    if (!file.fileName) return std::unexpected(UploadFormError::MissingFile);  // a text field named "file"
-    if (file.content.empty()) return std::unexpected(UploadFormError::EmptyFile);
-    if (file.content.size() > policy->maxBytes) return std::unexpected(UploadFormError::TooLarge);
-    return AcceptedUpload{std::move(*policy), &file};
+    return std::move(*policy);
 }
 
 }  // namespace parlune::service::storage

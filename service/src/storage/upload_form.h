@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <expected>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "storage/multipart.h"
 #include "storage/policy.h"
 
 namespace parlune::service::storage {
@@ -13,6 +13,7 @@ namespace parlune::service::storage {
 enum class UploadFormError {
     MissingField,
     DuplicateField,
+    FieldsTooLarge,
     MalformedPolicy,
     BadSignature,
     Expired,
@@ -29,15 +30,15 @@ std::string_view describe(UploadFormError error);
 // 413 for a file over the policy's limit, 403 for a policy that is not ours or has run out, 400 else.
 int httpStatusFor(UploadFormError error);
 
-struct AcceptedUpload {
-    UploadPolicy policy;
-    const FormPart* file = nullptr;  // points into the parts passed in
+// A text field of the upload form, as received.
+struct FormField {
+    std::string name;
+    std::string value;
 };
 
-// Checks a parsed presigned-POST form: the signed policy, that the key and Content-Type fields are the
-// ones it was signed for, and one non-empty file within its size limit as the last part. The stored
-// content type is the policy's, never the file part's own.
-std::expected<AcceptedUpload, UploadFormError> checkUploadForm(const std::vector<FormPart>& parts,
+// Checks the text fields that come ahead of the file: the signed policy, and that the key and
+// Content-Type fields are the ones it was signed for. Each must be given exactly once.
+std::expected<UploadPolicy, UploadFormError> checkUploadFields(const std::vector<FormField>& fields,
                                                                const PolicySigner& signer, std::int64_t now);
 
 }  // namespace parlune::service::storage

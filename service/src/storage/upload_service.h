@@ -2,7 +2,8 @@
 
 // Upload sessions and object URLs, for the domains that take files (avatars, attachments, icons, emojis).
 // Files never pass through the API: a domain hands out a session, the client POSTs the file straight to
-// storage, and then hands the object key back to the domain, which checks it with findUploaded().
+// storage, and then hands the object key back to the domain, which checks it with findUploaded() and,
+// once it keeps the key, calls attach(). An upload never attached is removed after a while.
 
 #include <boost/json/object.hpp>
 #include <chrono>
@@ -53,10 +54,13 @@ class UploadService {
   public:
     virtual ~UploadService() = default;
 
-    // A presigned upload of one file under "<keyPrefix>/<random>/<file name>". `keyPrefix` is made by the
-    // service (e.g. "avatars/42"), never taken from a request. Refuses a blank name, a size of 0 or over
-    // the rules' limit, and a content type the rules do not allow.
-    virtual std::expected<UploadSession, http::ApiError> createSession(std::string_view keyPrefix,
+    // A presigned upload of one file under "<keyPrefix>/<random>/<file name>" for the user `ownerId`.
+    // `keyPrefix` is made by the service (e.g. "avatars/42"), never taken from a request. Refuses a blank
+    // name, a size of 0 or over the rules' limit, and a content type the rules do not allow; and answers
+    // 429 (common.rate_limited) when the user has too many sessions open or has used up the bytes of the
+    // current window.
+    virtual std::expected<UploadSession, http::ApiError> createSession(std::int64_t ownerId,
+                                                                       std::string_view keyPrefix,
                                                                        const UploadRequest& request,
                                                                        const UploadRules& rules) = 0;
 
@@ -64,6 +68,11 @@ class UploadService {
     // a validation error on `objectKey` (a key from somewhere else, or a file never uploaded).
     [[nodiscard]] virtual std::expected<ObjectMeta, http::ApiError> findUploaded(
         std::string_view objectKey, std::string_view keyPrefix) const = 0;
+
+    // The object is in use (a message, an avatar) and must stay; call it after every other check passed,
+    // just before storing the key. A validation error on `objectKey` when the object is gone: it was never
+    // uploaded, or it waited too long and was removed.
+    virtual std::expected<void, http::ApiError> attach(std::string_view objectKey) = 0;
 
     // The lasting URL of a public object, absolute on the service's public origin.
     [[nodiscard]] virtual std::string publicUrl(std::string_view objectKey) const = 0;

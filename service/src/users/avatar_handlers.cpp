@@ -56,7 +56,7 @@ http::HandlerResult createAvatarUploadSession(UsersDomain& domain, http::Request
     if (!user) return std::unexpected(user.error());
     auto storage = uploadService(domain);
     if (!storage) return std::unexpected(storage.error());
-    auto session = (*storage)->createSession(avatarPrefix(user->id), *upload, avatarRules());
+    auto session = (*storage)->createSession(user->id, avatarPrefix(user->id), *upload, avatarRules());
     if (!session) return std::unexpected(session.error());
     return http::Response::json(session->toJson());
 }
@@ -78,6 +78,7 @@ http::HandlerResult completeAvatarUpload(UsersDomain& domain, http::Request& req
         return std::unexpected(
             http::ApiError::validation("objectKey", "An avatar must be a PNG, JPEG or WebP image."));
     }
+    if (auto kept = (*storage)->attach(*objectKey); !kept) return std::unexpected(kept.error());
     return replaceAvatar(domain, *user, (*storage)->publicUrl(*objectKey), *objectKey);
 }
 

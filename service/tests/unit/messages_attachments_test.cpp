@@ -178,12 +178,14 @@ TEST_F(AttachmentRefusals, EveryBadFileRefusesTheWholeMessageAndStoresNothing) {
     EXPECT_EQ(count("SELECT count(*) FROM messages"), messages);
     EXPECT_EQ(count("SELECT count(*) FROM message_attachments"), attachments);
     EXPECT_TRUE(service_.hub().takeEvents().empty());
+    EXPECT_EQ(service_.uploads().attached(), std::vector<std::string>{used}) << "refused sends keep no file";
 
     // Five is the limit itself; the refused files are still free to send.
     json::array five;
     for (int i = 0; i < 5; ++i) five.emplace_back(file(uploaded(member_, general_, "g.pdf")));
     five[0] = file(mine);
     EXPECT_EQ(send(member_, general_, json::object{{"content", "five"}, {"attachments", five}}).status, 201U);
+    EXPECT_EQ(service_.uploads().attached().size(), 6U);
     // Without files, text is still required.
     expectError(send(member_, general_, json::object{{"content", " "}, {"attachments", json::array{}}}), 400,
                 "messages.content_required");

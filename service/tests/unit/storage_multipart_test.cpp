@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <expected>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "storage/multipart.h"
 
@@ -80,6 +83,82 @@ TEST(StorageMultipart, ParsesChromiumsBody) {
     EXPECT_EQ(file->content, "\x89PNG\r\n\x1a\n"s);
     EXPECT_EQ(findPart(*parts, "key")->content, "attachments/0123/photo.png");
     EXPECT_EQ(findPart(*parts, "missing"), nullptr);
+}
+
+struct StreamedPart {
+    FormPart part;
+    std::string content;
+};
+
+struct StreamedForm {
+    std::vector<StreamedPart> parts;
+    std::size_t mostHeld = 0;  // the most body bytes the caller had to keep at once
+};
+
+// Feeds `body` to a reader in pieces of `pieceSize`, as a connection delivers it, keeping only what the
+// reader has not consumed.
+std::expected<StreamedForm, MultipartError> readInPieces(std::string_view contentType, std::string_view body,
+                                                         std::size_t pieceSize) {
+    auto reader = FormDataReader::open(contentType);
+    if (!reader) return std::unexpected(reader.error());
+    StreamedForm form;
+    std::string held;
+    std::size_t fed = 0;
+    while (true) {
+        auto event = reader->next(held, fed == body.size());
+        if (!event) return std::unexpected(event.error());
+        switch (event->kind) {
+            case FormEvent::Kind::PartStart:
+                form.parts.push_back({std::move(event->part), {}});
+                break;
+            case FormEvent::Kind::Content:
+                form.parts.back().content += event->content;
+                break;
+            case FormEvent::Kind::PartEnd:
+                break;
+            case FormEvent::Kind::End:
+                return form;
+            case FormEvent::Kind::NeedMore:
+                held.erase(0, event->consumed);
+                held += body.substr(fed, pieceSize);
+                fed += std::min(pieceSize, body.size() - fed);
+                form.mostHeld = std::max(form.mostHeld, held.size());
+                continue;
+        }
+        held.erase(0, event->consumed);
+    }
+}
+
+TEST(StorageMultipart, ReadsABodyAsItArrivesHoldingLittleOfIt) {
+    // A large file whose content keeps almost forming the boundary, so pieces often end inside a near
+    // match.
+    std::string file;
+    while (file.size() < 100'000) file += "\r\n------WebKitFormBoundary0zD3hCfoyvrBjxn!\r\n--";
+    const std::string body = kChromiumBody.substr(0, kChromiumBody.find("\x89PNG")) + file + "\r\n" +
+                             "------WebKitFormBoundary0zD3hCfoyvrBjxnj--\r\n";
+    const auto whole = parseFormData(kChromiumContentType, body);
+    ASSERT_TRUE(whole) << describe(whole.error());
+    ASSERT_EQ(whole->size(), 3U);
+    ASSERT_EQ(whole->back().content, file);
+
+    for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
+        SCOPED_TRACE(pieceSize);
+        const auto streamed = readInPieces(kChromiumContentType, body, pieceSize);
+        ASSERT_TRUE(streamed) << describe(streamed.error());
+        ASSERT_EQ(streamed->parts.size(), whole->size());
+        for (std::size_t i = 0; i < whole->size(); ++i) {
+            EXPECT_EQ(streamed->parts[i].part.name, (*whole)[i].name);
+            EXPECT_EQ(streamed->parts[i].part.fileName, (*whole)[i].fileName);
+            EXPECT_EQ(streamed->parts[i].part.contentType, (*whole)[i].contentType);
+            EXPECT_EQ(streamed->parts[i].content, (*whole)[i].content);
+        }
+        // A piece and at most one header block: never the file.
+        EXPECT_LE(streamed->mostHeld, pieceSize + MultipartLimits{}.maxHeaderBytes + 4);
+    }
+    // Cut short, the stream fails as the whole body does.
+    const auto cut = readInPieces(kChromiumContentType, body.substr(0, body.size() / 2), 4096);
+    ASSERT_FALSE(cut);
+    EXPECT_EQ(cut.error(), MultipartError::MissingFinalBoundary);
 }
 
 TEST(StorageMultipart, FindsTheBoundaryAmongParameters) {

@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/time.h>
+
+#include <array>
+#include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "storage/access_url.h"
@@ -49,6 +57,62 @@ Fields without(const Fields& fields, const std::string& name) {
 Fields signedFields(const storage::UploadPolicy& policy, std::string_view secret) {
     return storage::uploadFormFields(policy, storage::PolicySigner(secret).sign(policy));
 }
+
+// Polls `condition` until it holds or `timeout` passes.
+template <typename Condition>
+bool eventually(Condition condition, std::chrono::seconds timeout = std::chrono::seconds(5)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+std::size_t filesUnder(const std::filesystem::path& folder) {
+    std::size_t count = 0;
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->is_regular_file()) ++count;
+    }
+    return count;
+}
+
+// A connection that sends a request bit by bit, to see what the service does before all of it is sent.
+class RawConnection {
+  public:
+    explicit RawConnection(std::uint16_t port) : socket_(io_) {
+        socket_.connect({boost::asio::ip::make_address("127.0.0.1"), port});
+    }
+
+    void send(const std::string& bytes) { boost::asio::write(socket_, boost::asio::buffer(bytes)); }
+    // The header of a form upload declaring `contentLength` bytes of body.
+    void sendUploadHeader(const std::string& contentType, std::size_t contentLength) {
+        send("POST /storage/uploads HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + contentType +
+             "\r\nContent-Length: " + std::to_string(contentLength) + "\r\n\r\n");
+    }
+    // What the service sends until it closes the connection, or until it stays silent for `timeout`.
+    std::string receive(std::chrono::seconds timeout) {
+        const timeval wait{static_cast<time_t>(timeout.count()), 0};
+        ::setsockopt(socket_.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        std::string received;
+        std::array<char, 4096> buffer{};
+        while (true) {
+            const ssize_t got = ::recv(socket_.native_handle(), buffer.data(), buffer.size(), 0);
+            if (got <= 0) return received;
+            received.append(buffer.data(), static_cast<std::size_t>(got));
+        }
+    }
+    void close() {
+        boost::system::error_code ignored;
+        socket_.close(ignored);
+    }
+
+  private:
+    boost::asio::io_context io_;
+    boost::asio::ip::tcp::socket socket_;
+};
 
 class StorageRoutes : public ::testing::Test {
   protected:
@@ -180,8 +244,9 @@ TEST(StorageUploadLimit, BodiesOverTheConfiguredLimitAreRefusedBeforeTheyAreRead
     config.maxUploadBytes = 2048;
     testkit::StorageServer storage(config);
 
-    const auto refused = storage.uploads().createSession(
-        "attachments/7", {"big.bin", "application/octet-stream", 2049}, {std::uint64_t{1} << 20U, {}, false});
+    const auto refused = storage.uploads().createSession(testkit::StorageServer::kOwner, "attachments/7",
+                                                         {"big.bin", "application/octet-stream", 2049},
+                                                         {std::uint64_t{1} << 20U, {}, false});
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().metadata.at("field"), "size");
     EXPECT_EQ(refused.error().metadata.at("maxBytes"), 2048);
@@ -190,6 +255,92 @@ TEST(StorageUploadLimit, BodiesOverTheConfiguredLimitAreRefusedBeforeTheyAreRead
     const auto answer = storage.post(browserForm(made.fields, "big.bin", std::string(200 * 1024, 'x')));
     EXPECT_EQ(answer.status, 413U);
     EXPECT_EQ(codeOf(answer), "common.payload_too_large");
+}
+
+TEST_F(StorageRoutes, AForgedUploadIsRefusedBeforeItsBodyIsSent) {
+    const auto made = storage_.session("attachments/7", "big.bin", "application/octet-stream", 1000);
+    const auto form = browserForm(replaced(made.fields, "x-parlune-signature", std::string(64, '0')),
+                                  "big.bin", std::string(1000, 'x'));
+    // The body announces the largest upload there is; only its fields and the file's first bytes are sent.
+    RawConnection connection(storage_.server().port());
+    connection.sendUploadHeader(form.contentType, storage_.config().maxUploadBytes);
+    connection.send(form.body.substr(0, form.body.find(std::string(100, 'x')) + 100));
+    // Waiting for the rest of the body would leave this silent until the read timeout.
+    const auto answer = connection.receive(std::chrono::seconds(10));
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 403")) << answer;
+    EXPECT_NE(answer.find("storage.upload_forbidden"), std::string::npos) << answer;
+    EXPECT_FALSE(storage_.uploads().findUploaded(made.objectKey, "attachments/7"));
+}
+
+TEST_F(StorageRoutes, AnUploadCutOffMidwayLeavesNothingBehind) {
+    const std::string content(4000, 'z');
+    const auto made =
+        storage_.session("attachments/7", "cut.bin", "application/octet-stream", content.size());
+    const auto form = browserForm(made.fields, "cut.bin", content);
+    const auto staging = storage_.config().dataDir / "objects" / "incoming";
+
+    RawConnection connection(storage_.server().port());
+    connection.sendUploadHeader(form.contentType, form.body.size());
+    connection.send(form.body.substr(0, form.body.size() - content.size() / 2));
+    ASSERT_TRUE(eventually([&] { return filesUnder(staging) == 1; })) << "the file is staged as it arrives";
+    connection.close();
+    EXPECT_TRUE(eventually([&] { return filesUnder(staging) == 0; }));
+    EXPECT_FALSE(storage_.uploads().findUploaded(made.objectKey, "attachments/7"));
+
+    EXPECT_EQ(storage_.post(form).status, 204U) << "the session is still good for a whole upload";
+}
+
+TEST(StorageUploadLimit, UploadSessionsAreLimitedPerUser) {
+    testkit::TempDir dir;
+    auto config = testkit::TestServer::defaultConfig(dir.path() / "data");
+    config.maxOpenUploadSessions = 2;
+    config.uploadBytesPerWindow = std::uint64_t{1} << 20U;
+    testkit::StorageServer storage(config);
+    const auto open = [&](std::int64_t owner, std::uint64_t size) {
+        return storage.uploads().createSession(owner, "attachments/7",
+                                               {"a.bin", "application/octet-stream", size},
+                                               {std::uint64_t{4} << 20U, {}, false});
+    };
+
+    const auto first = open(7, 10);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(open(7, 10));
+    const auto third = open(7, 10);
+    ASSERT_FALSE(third);
+    EXPECT_EQ(third.error().status, boost::beast::http::status::too_many_requests);
+    EXPECT_EQ(third.error().code, "common.rate_limited");
+    EXPECT_GT(third.error().metadata.at("retryAfterSeconds").as_int64(), 0);
+    EXPECT_TRUE(open(8, 10)) << "another user has an allowance of their own";
+
+    // An upload that arrived closes its session; what it announced still counts for the window.
+    ASSERT_EQ(storage.post(browserForm(first->fields, "a.bin", std::string(10, 'a'))).status, 204U);
+    const auto overTheWindow = open(7, (std::uint64_t{1} << 20U) - 19);
+    ASSERT_FALSE(overTheWindow);
+    EXPECT_EQ(overTheWindow.error().code, "common.rate_limited");
+    EXPECT_TRUE(open(7, (std::uint64_t{1} << 20U) - 20));
+}
+
+TEST(StorageSweep, UploadsNeverAttachedAreSweptAwayAttachedOnesStay) {
+    testkit::TempDir dir;
+    auto config = testkit::TestServer::defaultConfig(dir.path() / "data");
+    config.storageSweepInterval = std::chrono::seconds(1);
+    config.unattachedObjectLifetime = std::chrono::hours(1);
+    auto offset = std::make_shared<std::atomic<std::int64_t>>(0);
+    testkit::StorageServer storage(config, {.wallClock = [offset] {
+                                       return std::chrono::system_clock::now() +
+                                              std::chrono::seconds(offset->load());
+                                   }});
+    const auto kept = storage.store("attachments/7", "kept.txt", "text/plain", "kept");
+    const auto dropped = storage.store("attachments/7", "dropped.txt", "text/plain", "dropped");
+    ASSERT_TRUE(storage.uploads().attach(kept));
+
+    *offset = 3600;
+    EXPECT_TRUE(eventually([&] { return !storage.uploads().findUploaded(dropped, "attachments/7"); },
+                           std::chrono::seconds(10)));
+    EXPECT_TRUE(storage.uploads().findUploaded(kept, "attachments/7"));
+    const auto late = storage.uploads().attach(dropped);
+    ASSERT_FALSE(late);
+    EXPECT_EQ(late.error().metadata.at("field"), "objectKey");
 }
 
 TEST_F(StorageRoutes, SessionRequestsAreValidated) {
@@ -208,14 +359,15 @@ TEST_F(StorageRoutes, SessionRequestsAreValidated) {
         {"type not allowed", {"a.svg", "image/svg+xml", 10}, {"image/png", "image/jpeg"}, "contentType"},
     };
     for (const auto& c : cases) {
-        const auto made = storage_.uploads().createSession("avatars/3", c.request, {limit, c.allowed, true});
+        const auto made =
+            storage_.uploads().createSession(3, "avatars/3", c.request, {limit, c.allowed, true});
         ASSERT_FALSE(made) << c.label;
         EXPECT_EQ(made.error().status, boost::beast::http::status::bad_request) << c.label;
         EXPECT_EQ(made.error().code, "common.validation_failed") << c.label;
         EXPECT_EQ(made.error().metadata.at("field"), c.field.c_str()) << c.label;
     }
 
-    const auto exact = storage_.uploads().createSession("avatars/3", {"a.png", " IMAGE/PNG ", limit},
+    const auto exact = storage_.uploads().createSession(3, "avatars/3", {"a.png", " IMAGE/PNG ", limit},
                                                         {limit, {"image/png"}, true});
     ASSERT_TRUE(exact) << exact.error().message;
     EXPECT_EQ(exact->fields[1].second, "IMAGE/PNG");  // trimmed, as the desktop host requires
@@ -283,7 +435,7 @@ TEST_F(StorageRoutes, PublicObjectsAreReadableByAnyonePrivateOnesNever) {
 
     // A private session can never be given a key in the public namespace.
     const auto claimed =
-        storage_.uploads().createSession("public/avatars/3", {"x.png", "image/png", 5}, {1000, {}, false});
+        storage_.uploads().createSession(3, "public/avatars/3", {"x.png", "image/png", 5}, {1000, {}, false});
     ASSERT_FALSE(claimed);
     EXPECT_EQ(claimed.error().status, boost::beast::http::status::internal_server_error);
 }

@@ -67,7 +67,8 @@ inline TestForm hostForm(const std::vector<std::pair<std::string, std::string>>&
 class StorageServer {
   public:
     StorageServer() : server_(std::vector<app::DomainSetup>{storage::registerRoutes}) {}
-    explicit StorageServer(config::Config config) : server_(std::move(config), {storage::registerRoutes}) {}
+    explicit StorageServer(config::Config config, storage::StorageOptions options = {})
+        : server_(std::move(config), {storage::domainWith(std::move(options))}) {}
 
     storage::UploadService& uploads() {
         return *server_.app().context().services.find<storage::UploadService>();
@@ -90,10 +91,13 @@ class StorageServer {
         return server_.request(boost::beast::http::verb::get, target);
     }
 
+    // The user the sessions of these tests are handed out to.
+    static constexpr std::int64_t kOwner = 7;
+
     storage::UploadSession session(const std::string& prefix, const std::string& fileName,
                                    const std::string& contentType, std::uint64_t size,
                                    bool isPublic = false) {
-        auto made = uploads().createSession(prefix, {fileName, contentType, size},
+        auto made = uploads().createSession(kOwner, prefix, {fileName, contentType, size},
                                             {std::uint64_t{1} << 20U, {}, isPublic});
         EXPECT_TRUE(made) << (made ? "" : made.error().message);
         return made ? *made : storage::UploadSession{};

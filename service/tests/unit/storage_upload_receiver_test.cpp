@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "storage/upload_form.h"
+#include "storage/upload_receiver.h"
+#include "test_server.h"
 
 namespace parlune::service::storage {
 namespace {
@@ -18,23 +21,61 @@ struct Part {
     bool isFile = false;
 };
 
-std::string formBody(const std::vector<Part>& parts) {
+// The parts up to and including the file's headers, then whatever of its content is given.
+std::string formHead(const std::vector<Part>& parts) {
     std::string body;
     for (const Part& part : parts) {
+        if (!body.empty()) body += "\r\n";
         body += "--XyZ\r\nContent-Disposition: form-data; name=\"" + part.name + "\"";
         if (part.isFile) body += "; filename=\"scan.pdf\"\r\nContent-Type: application/octet-stream";
-        body += "\r\n\r\n" + part.content + "\r\n";
+        body += "\r\n\r\n" + part.content;
     }
-    return body + "--XyZ--\r\n";
+    return body;
 }
 
-class StorageUploadForm : public ::testing::Test {
+std::string formBody(const std::vector<Part>& parts) {
+    return formHead(parts) + "\r\n--XyZ--\r\n";
+}
+
+// The error code of a refusal; "accepted" when there was none.
+template <typename Result>
+std::string codeOf(const Result& result) {
+    return result ? "accepted" : result.error().code;
+}
+
+std::size_t filesUnder(const std::filesystem::path& folder) {
+    std::size_t count = 0;
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->is_regular_file()) ++count;
+    }
+    return count;
+}
+
+class StorageUploadReceiver : public ::testing::Test {
   protected:
-    StorageUploadForm() {
-        const SignedPolicy signedPolicy = signer_.sign(policy_);
-        for (auto& [name, value] : uploadFormFields(policy_, signedPolicy)) {
+    StorageUploadReceiver() {
+        for (auto& [name, value] : uploadFormFields(policy_, signer_.sign(policy_))) {
             fields_.push_back(Part{std::move(name), std::move(value)});
         }
+    }
+
+    [[nodiscard]] std::unique_ptr<http::BodySink> receiver() const {
+        auto opened = UploadReceiver::open(backend_, inFlight_, kContentType);
+        EXPECT_TRUE(opened);
+        return opened ? std::move(*opened) : nullptr;
+    }
+
+    // The whole body in pieces of `pieceSize`, then the end.
+    [[nodiscard]] http::HandlerResult upload(const std::string& body,
+                                             std::size_t pieceSize = SIZE_MAX) const {
+        auto sink = receiver();
+        for (std::size_t at = 0; at < body.size(); at += pieceSize) {
+            if (auto written = sink->write(std::string_view(body).substr(at, pieceSize)); !written)
+                return std::unexpected(written.error());
+        }
+        return sink->finish();
     }
 
     [[nodiscard]] std::vector<Part> withFile(std::vector<Part> parts,
@@ -59,73 +100,146 @@ class StorageUploadForm : public ::testing::Test {
         return parts;
     }
 
+    // Nothing of the upload is left: no object, no staged file, no marker.
+    void expectNothingStored() const {
+        EXPECT_FALSE(backend_->objects.locate(policy_.key));
+        EXPECT_EQ(filesUnder(dir_.path()), 0U);
+    }
+
+    testkit::TempDir dir_;
+    std::int64_t now_ = kNow;
+    std::shared_ptr<StorageBackend> backend_ = std::make_shared<StorageBackend>(
+        dir_.path(), "service-secret",
+        [this] { return std::chrono::system_clock::time_point(std::chrono::seconds(now_)); });
+    std::shared_ptr<KeysInFlight> inFlight_ = std::make_shared<KeysInFlight>();
     const PolicySigner signer_{"service-secret"};
     const UploadPolicy policy_{"attachments/0a1b/scan.pdf", "application/pdf", 10, kNow + 600};
     std::vector<Part> fields_;
 };
 
-TEST_F(StorageUploadForm, AcceptsTheSessionsFieldsWithAFileWithinTheLimit) {
-    const std::string body = formBody(withFile(fields_));
-    const auto parts = parseFormData(kContentType, body);
-    ASSERT_TRUE(parts);
-    const auto accepted = checkUploadForm(*parts, signer_, kNow);
-    ASSERT_TRUE(accepted) << describe(accepted.error());
-    EXPECT_EQ(accepted->policy, policy_);
-    EXPECT_EQ(accepted->file->content, "0123456789");
-    EXPECT_EQ(accepted->file->fileName, "scan.pdf");
+TEST_F(StorageUploadReceiver, StoresAFileArrivingInPiecesAsAnUnattachedObject) {
+    for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{7}, SIZE_MAX}) {
+        SCOPED_TRACE(pieceSize);
+        const auto answer = upload(formBody(withFile(fields_)), pieceSize);
+        ASSERT_TRUE(answer) << answer.error().message;
+        EXPECT_EQ(answer->status, boost::beast::http::status::no_content);
+        const auto stored = backend_->objects.get(policy_.key);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->bytes, "0123456789");
+        EXPECT_EQ(stored->meta.contentType, "application/pdf") << "the signed type, not the part's";
+        EXPECT_EQ(stored->meta.fileName, "scan.pdf");
+        EXPECT_EQ(backend_->unattached.expire(kNow + 60, std::chrono::seconds(60)), 1U);
+        EXPECT_EQ(filesUnder(dir_.path()), 0U) << "no staged file is left";
+    }
 }
 
-TEST_F(StorageUploadForm, RefusesFormsThePolicyDoesNotAllow) {
+TEST_F(StorageUploadReceiver, RefusesFormsThePolicyDoesNotAllowAndStoresNothing) {
     std::vector<Part> fileFirst = withFile({});
     fileFirst.insert(fileFirst.end(), fields_.begin(), fields_.end());
     std::vector<Part> twoKeys = fields_;
     twoKeys.push_back(Part{"key", "attachments/other/x.pdf"});
-    std::vector<Part> twoFiles = withFile(withFile(fields_));
     std::vector<Part> textFile = fields_;
     textFile.push_back(Part{"file", "0123"});
+    std::vector<Part> fieldAfterFile = withFile(fields_);
+    fieldAfterFile.push_back(Part{"note", "late"});
+    std::vector<Part> hugeField = fields_;
+    hugeField.push_back(Part{"padding", std::string(UploadReceiver::kMaxFieldBytes, 'p')});
 
     const struct {
         std::string label;
         std::vector<Part> parts;
-        UploadFormError error;
-        int status;
+        unsigned status;
+        std::string code;
     } cases[] = {
-        {"one byte over the limit", withFile(fields_, "0123456789A"), UploadFormError::TooLarge, 413},
-        {"empty file", withFile(fields_, ""), UploadFormError::EmptyFile, 400},
-        {"no policy", withFile(without("policy")), UploadFormError::MissingField, 400},
-        {"no signature", withFile(without("x-parlune-signature")), UploadFormError::MissingField, 400},
-        {"no key", withFile(without("key")), UploadFormError::MissingField, 400},
-        {"no content type", withFile(without("Content-Type")), UploadFormError::MissingField, 400},
-        {"wrong signature", withFile(replaced("x-parlune-signature", std::string(64, '0'))),
-         UploadFormError::BadSignature, 403},
-        {"other key", withFile(replaced("key", "avatars/0a1b/scan.pdf")), UploadFormError::KeyMismatch, 403},
-        {"other content type", withFile(replaced("Content-Type", "text/html")),
-         UploadFormError::ContentTypeMismatch, 403},
-        {"two keys", withFile(twoKeys), UploadFormError::DuplicateField, 400},
-        {"no file", fields_, UploadFormError::MissingFile, 400},
-        {"file not last", fileFirst, UploadFormError::FileNotLast, 400},
-        {"two files", twoFiles, UploadFormError::DuplicateField, 400},
-        {"file without a file name", textFile, UploadFormError::MissingFile, 400},
+        {"one byte over the limit", withFile(fields_, "0123456789A"), 413, "storage.upload_too_large"},
+        {"wrong signature", withFile(replaced("x-parlune-signature", std::string(64, '0'))), 403,
+         "storage.upload_forbidden"},
+        {"other key", withFile(replaced("key", "avatars/0a1b/scan.pdf")), 403, "storage.upload_forbidden"},
+        {"other content type", withFile(replaced("Content-Type", "text/html")), 403,
+         "storage.upload_forbidden"},
+        {"empty file", withFile(fields_, ""), 400, "storage.upload_invalid"},
+        {"no policy", withFile(without("policy")), 400, "storage.upload_invalid"},
+        {"no signature", withFile(without("x-parlune-signature")), 400, "storage.upload_invalid"},
+        {"no key", withFile(without("key")), 400, "storage.upload_invalid"},
+        {"no content type", withFile(without("Content-Type")), 400, "storage.upload_invalid"},
+        {"two keys", withFile(twoKeys), 400, "storage.upload_invalid"},
+        {"no file", fields_, 400, "storage.upload_invalid"},
+        {"file before the fields", fileFirst, 400, "storage.upload_invalid"},
+        {"two files", withFile(withFile(fields_)), 400, "storage.upload_invalid"},
+        {"a field after the file", fieldAfterFile, 400, "storage.upload_invalid"},
+        {"file without a file name", textFile, 400, "storage.upload_invalid"},
+        {"fields too large", withFile(hugeField), 400, "storage.upload_invalid"},
     };
     for (const auto& c : cases) {
-        const std::string body = formBody(c.parts);
-        const auto parts = parseFormData(kContentType, body);
-        ASSERT_TRUE(parts) << c.label;
-        const auto accepted = checkUploadForm(*parts, signer_, kNow);
-        ASSERT_FALSE(accepted) << c.label;
-        EXPECT_EQ(accepted.error(), c.error) << c.label << ": " << describe(accepted.error());
-        EXPECT_EQ(httpStatusFor(accepted.error()), c.status) << c.label;
+        SCOPED_TRACE(c.label);
+        const auto answer = upload(formBody(c.parts));
+        ASSERT_FALSE(answer);
+        EXPECT_EQ(static_cast<unsigned>(answer.error().status), c.status) << answer.error().message;
+        EXPECT_EQ(answer.error().code, c.code);
+        expectNothingStored();
     }
 }
 
-TEST_F(StorageUploadForm, RefusesAnExpiredOrForeignPolicy) {
+TEST_F(StorageUploadReceiver, RefusesAnExpiredOrForeignPolicy) {
     const std::string body = formBody(withFile(fields_));
-    const auto parts = parseFormData(kContentType, body);
-    ASSERT_TRUE(parts);
-    EXPECT_EQ(checkUploadForm(*parts, signer_, kNow + 600).error(), UploadFormError::Expired);
-    EXPECT_EQ(checkUploadForm(*parts, PolicySigner("other-secret"), kNow).error(),
-              UploadFormError::BadSignature);
-    EXPECT_EQ(httpStatusFor(UploadFormError::Expired), 403);
+    now_ = kNow + 600;
+    EXPECT_EQ(codeOf(upload(body)), "storage.upload_forbidden");
+    now_ = kNow;
+    std::vector<Part> foreign;
+    for (auto& [name, value] : uploadFormFields(policy_, PolicySigner("other-secret").sign(policy_)))
+        foreign.push_back(Part{std::move(name), std::move(value)});
+    EXPECT_EQ(codeOf(upload(formBody(withFile(foreign)))), "storage.upload_forbidden");
+    expectNothingStored();
+}
+
+// The attacks: each is refused by the piece that shows it, without waiting for the rest of the body.
+TEST_F(StorageUploadReceiver, RefusesAsSoonAsAPieceShowsTheUploadIsNotAllowed) {
+    const struct {
+        std::string label;
+        std::vector<std::string> pieces;  // every piece but the last is accepted
+        unsigned status;
+    } cases[] = {
+        {"forged signature, at the file's headers",
+         {formHead(withFile(replaced("x-parlune-signature", std::string(64, '0')), "012"))},
+         403},
+        // The last few bytes seen could still start the closing boundary, so the piece that passes the
+        // limit must be longer than that.
+        {"file past the signed size",
+         {formHead(withFile(fields_, "01234")), "56789", std::string(20, 'A')},
+         413},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto sink = receiver();
+        for (std::size_t i = 0; i + 1 < c.pieces.size(); ++i) ASSERT_TRUE(sink->write(c.pieces[i]));
+        const auto refused = sink->write(c.pieces.back());
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(static_cast<unsigned>(refused.error().status), c.status);
+        sink.reset();
+        expectNothingStored();
+    }
+}
+
+TEST_F(StorageUploadReceiver, ABodyThatBreaksOffLeavesNothingAndFreesTheKey) {
+    const std::string head = formHead(withFile(fields_, "01234"));
+    auto first = receiver();
+    ASSERT_TRUE(first->write(head));
+    EXPECT_EQ(filesUnder(dir_.path() / "objects" / "incoming"), 1U) << "the file is staged as it arrives";
+    // While it is being written the key is taken.
+    auto second = receiver();
+    EXPECT_EQ(codeOf(second->write(head)), "storage.object_exists");
+
+    first.reset();  // the connection dropped
+    expectNothingStored();
+
+    // A form that ends inside the file is refused when the body ends.
+    auto cut = receiver();
+    ASSERT_TRUE(cut->write(head));
+    EXPECT_EQ(codeOf(cut->finish()), "storage.upload_invalid");
+    cut.reset();
+    expectNothingStored();
+
+    EXPECT_TRUE(upload(formBody(withFile(fields_)))) << "the key is free again";
 }
 
 }  // namespace

@@ -126,9 +126,11 @@ TEST(UsersTest, AvatarUploadCompletesReplacesAndRemoves) {
     expectError(complete(alice.token, firstKey), 400, "common.validation_failed");
     server.uploads().markUploaded(firstKey, "image/png");
     expectError(complete(bob.token, firstKey), 400, "common.validation_failed");
+    EXPECT_TRUE(server.uploads().attached().empty()) << "a refused completion keeps nothing";
     server.hub().takeEvents();
     const auto completed = complete(alice.token, firstKey);
     ASSERT_EQ(completed.status, 200U) << completed.body;
+    EXPECT_EQ(server.uploads().attached(), std::vector<std::string>{firstKey});
     EXPECT_EQ(text(completed.json(), "avatarUrl"), "http://storage.test/" + firstKey);
     const auto events = server.hub().takeEvents();
     ASSERT_FALSE(events.empty());
