@@ -393,6 +393,7 @@ Figures measureHub(const Plan& plan, const std::filesystem::path& dataDir) {
     config.clientDist = dataDir / "no-client";
     config.jwtSecret = "bench-secret-bench-secret-bench-secret";
     config.threads = 2;
+    config.maxConnectionsPerAddress = plan.clients + 1;  // every client connects from loopback
 
     std::shared_ptr<hub::HubService> hubService;
     const std::vector<app::DomainSetup> domains{

@@ -3,7 +3,9 @@
 // Checks an access token for the parts of the service that read it themselves (the hub's negotiate and
 // WebSocket requests, which may carry it as the `access_token` query value instead of a header).
 
+#include <chrono>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,8 @@ namespace parlune::service::auth {
 struct VerifiedAccess {
     std::string userId;
     std::string sessionId;
+    // When the token stops being accepted; none for a token that never expires.
+    std::optional<std::chrono::system_clock::time_point> expiresAt = std::nullopt;
 };
 
 class AccessVerifier {

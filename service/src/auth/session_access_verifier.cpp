@@ -26,7 +26,8 @@ std::expected<VerifiedAccess, http::ApiError> SessionAccessVerifier::verify(std:
     if (!user) return std::unexpected(db::apiFailure("auth", user.error()));
     if (!*user) return std::unexpected(authenticationRequired("The account no longer exists."));
     if ((*user)->isPlatformBanned()) return std::unexpected(platformBanned());
-    return VerifiedAccess{claims->subject, claims->sessionId};
+    return VerifiedAccess{claims->subject, claims->sessionId,
+                          std::chrono::system_clock::time_point(std::chrono::seconds(claims->expiresAt))};
 }
 
 }  // namespace parlune::service::auth

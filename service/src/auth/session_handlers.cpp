@@ -1,10 +1,12 @@
 #include <boost/json/array.hpp>
 
+#include "app/service_registry.h"
 #include "auth/auth_errors.h"
 #include "auth/auth_handlers.h"
 #include "auth/tokens.h"
 #include "db/api_failure.h"
 #include "http/json_util.h"
+#include "hub/hub_service.h"
 #include "users/user_json.h"
 
 namespace parlune::service::auth {
@@ -21,6 +23,11 @@ std::optional<std::int64_t> currentSessionId(AuthDomain& domain, const http::Req
     if (const auto claims = domain.issuer->verify(request.bearerToken()))
         return http::idFromString(claims->sessionId);
     return std::nullopt;
+}
+
+// A signed-out device loses its hub connections at once, not only when its access token runs out.
+std::shared_ptr<hub::HubService> hubOf(const AuthDomain& domain) {
+    return domain.services.find<hub::HubService>();
 }
 
 boost::json::object sessionJson(const SessionRecord& session, bool isCurrent) {
@@ -56,6 +63,7 @@ http::HandlerResult revokeSession(AuthDomain& domain, http::Request& request) {
     auto revoked = domain.sessions->revokeOwn(*userId, *sessionId, domain.now());
     if (!revoked) return std::unexpected(db::apiFailure("auth", revoked.error()));
     if (!*revoked) return std::unexpected(http::ApiError::notFound("The session does not exist."));
+    if (const auto hub = hubOf(domain)) hub->endSession(*request.userId(), http::idToString(*sessionId));
     return http::Response::noContent();
 }
 
@@ -63,9 +71,11 @@ http::HandlerResult revokeOtherSessions(AuthDomain& domain, http::Request& reque
     const std::string& userId = *request.userId();
     const auto id = http::idFromString(userId);
     if (!id) return std::unexpected(authenticationRequired("Authentication is required."));
-    auto revoked =
-        domain.sessions->revokeAllExcept(*id, currentSessionId(domain, request, userId), domain.now());
+    const auto kept = currentSessionId(domain, request, userId);
+    auto revoked = domain.sessions->revokeAllExcept(*id, kept, domain.now());
     if (!revoked) return std::unexpected(db::apiFailure("auth", revoked.error()));
+    if (const auto hub = hubOf(domain))
+        hub->endOtherSessions(userId, kept ? std::optional(http::idToString(*kept)) : std::nullopt);
     return http::Response::noContent();
 }
 

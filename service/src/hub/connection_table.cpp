@@ -23,6 +23,15 @@ std::shared_ptr<HubConnection> ConnectionTable::find(const std::string& connecti
     return found == connections_.end() ? nullptr : found->second.lock();
 }
 
+std::vector<std::shared_ptr<HubConnection>> ConnectionTable::findAll(
+    const std::vector<std::string>& connectionIds) const {
+    std::vector<std::shared_ptr<HubConnection>> open;
+    for (const std::string& connectionId : connectionIds) {
+        if (auto connection = find(connectionId)) open.push_back(std::move(connection));
+    }
+    return open;
+}
+
 void ConnectionTable::sendText(const std::string& connectionId, const SharedFrame& frame) {
     if (auto connection = find(connectionId)) connection->send(frame);
 }

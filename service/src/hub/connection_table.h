@@ -23,6 +23,10 @@ class ConnectionTable final : public ConnectionSink {
 
     void sendText(const std::string& connectionId, const SharedFrame& frame) override;
 
+    // The listed connections that are still open.
+    [[nodiscard]] std::vector<std::shared_ptr<HubConnection>> findAll(
+        const std::vector<std::string>& connectionIds) const;
+
     // Closes each listed connection with `closeMessage` as its last frame.
     void close(const std::vector<std::string>& connectionIds, const SharedFrame& closeMessage);
     // Refuses connections from now on and closes every open one.

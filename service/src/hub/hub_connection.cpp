@@ -1,11 +1,13 @@
 #include "hub/hub_connection.h"
 
+#include <algorithm>
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
+#include <boost/json/array.hpp>
 #include <exception>
 #include <iostream>
 #include <utility>
@@ -30,6 +32,10 @@ constexpr std::size_t kMaxBatchBytes = std::size_t{64} * 1024;
 
 constexpr std::string_view kOverflowError = "The connection could not keep up with the messages sent to it.";
 constexpr std::string_view kShutdownError = "The server is shutting down.";
+constexpr std::string_view kTokenExpiredError = "The access token has expired.";
+
+// Close to its expiry a token may be refused for that alone, which must not be taken for a sign-out.
+constexpr std::chrono::seconds kAccessCheckExpiryMargin{5};
 
 SharedFrame makeFrame(std::string text) {
     return std::make_shared<const std::string>(std::move(text));
@@ -37,6 +43,12 @@ SharedFrame makeFrame(std::string text) {
 
 const SharedFrame& pingFrame() {
     static const SharedFrame frame = makeFrame(buildPing());
+    return frame;
+}
+
+// The client reconnects at once and, asking for a token to do so, refreshes the one it has.
+const SharedFrame& tokenExpiredClose() {
+    static const SharedFrame frame = makeFrame(buildClose(kTokenExpiredError, true));
     return frame;
 }
 
@@ -58,14 +70,23 @@ SharedFrame shutdownCloseMessage() {
     return frame;
 }
 
-HubConnection::HubConnection(Stream stream, CallerContext caller, ConnectionEnvironment environment)
-    : stream_(std::move(stream)), caller_(std::move(caller)), environment_(environment) {}
+HubConnection::HubConnection(Stream stream, CallerContext caller, CallerAccess access,
+                             ConnectionEnvironment environment)
+    : stream_(std::move(stream)),
+      caller_(std::move(caller)),
+      access_(std::move(access)),
+      environment_(environment) {}
 
 asio::awaitable<void> HubConnection::run() {
     auto self = shared_from_this();
     watchTimer_ = std::make_unique<boost::asio::steady_timer>(stream_.get_executor());
     closeTimer_ = std::make_unique<boost::asio::steady_timer>(stream_.get_executor());
     lastReceived_ = lastSent_ = Clock::now();
+    if (access_.expiresAt) {
+        expiresAt_ = lastReceived_ + std::chrono::duration_cast<Clock::duration>(
+                                         *access_.expiresAt - std::chrono::system_clock::now());
+    }
+    nextAccessCheck_ = lastReceived_ + environment_.options.accessRecheckInterval;
     asio::co_spawn(stream_.get_executor(), watch(self),
                    [](std::exception_ptr error) { logFailure(error, "keep-alive"); });
     try {
@@ -76,8 +97,9 @@ asio::awaitable<void> HubConnection::run() {
     finish();
 }
 
-// Before the handshake: closes a client that does not send it in time. After it: pings a client that
-// has heard nothing for a while and closes one that has said nothing for too long.
+// Before the handshake: closes a client that does not send it in time. After it: ends the connection
+// when its sign-in does, pings a client that has heard nothing for a while and closes one that has said
+// nothing for too long.
 asio::awaitable<void> HubConnection::watch(std::shared_ptr<HubConnection> self) {
     const auto& options = self->environment_.options;
     const auto handshakeDeadline = Clock::now() + options.handshakeTimeout;
@@ -91,6 +113,7 @@ asio::awaitable<void> HubConnection::watch(std::shared_ptr<HubConnection> self) 
             }
             wakeAt = handshakeDeadline;
         } else {
+            if (self->enforceAccess(now, wakeAt)) co_return;
             const auto decision =
                 decideKeepAlive(now, self->lastReceived_, self->lastSent_, options.keepAlive);
             if (decision.action == KeepAliveAction::Close) {
@@ -101,12 +124,37 @@ asio::awaitable<void> HubConnection::watch(std::shared_ptr<HubConnection> self) 
                 self->lastSent_ = now;
                 self->send(pingFrame());
             }
-            wakeAt = decision.nextCheck;
+            wakeAt = std::min(wakeAt, decision.nextCheck);
         }
         self->watchTimer_->expires_at(wakeAt);
         // Cancelled when the handshake completes (to switch to keep-alive timing) or the connection ends.
         co_await self->watchTimer_->async_wait(as_tuple(use_awaitable));
     }
+}
+
+bool HubConnection::enforceAccess(Clock::time_point now, Clock::time_point& wakeAt) {
+    if (expiresAt_ && now >= *expiresAt_) {
+        beginClose(tokenExpiredClose(), false);
+        return true;
+    }
+    if (now >= nextAccessCheck_) {
+        nextAccessCheck_ = now + environment_.options.accessRecheckInterval;
+        const bool nearExpiry = expiresAt_ && *expiresAt_ - now <= kAccessCheckExpiryMargin;
+        if (environment_.checkAccess && !nearExpiry) {
+            std::optional<std::string> ended;
+            try {
+                ended = environment_.checkAccess(access_);
+            } catch (...) {
+                logFailure(std::current_exception(), "access check");
+            }
+            if (ended) {
+                signOut(*ended);
+                return true;
+            }
+        }
+    }
+    wakeAt = expiresAt_ ? std::min(nextAccessCheck_, *expiresAt_) : nextAccessCheck_;
+    return false;
 }
 
 asio::awaitable<void> HubConnection::readLoop() {
@@ -207,6 +255,13 @@ void HubConnection::send(const SharedFrame& frame) {
 
 void HubConnection::close(const SharedFrame& lastFrame) {
     beginClose(lastFrame, false);
+}
+
+void HubConnection::signOut(std::string_view reason) {
+    // What is still queued was meant for a device that is no longer signed in, so it is dropped; the
+    // event and the close go out together as the last message.
+    beginClose(makeFrame(buildInvocation(kSignedOutEvent, boost::json::array()) + buildClose(reason, false)),
+               true);
 }
 
 void HubConnection::beginClose(std::optional<SharedFrame> lastFrame, bool discardQueued) {

@@ -9,6 +9,7 @@
 #include <boost/beast/websocket/stream.hpp>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -26,23 +27,40 @@ namespace parlune::service::hub {
 
 class ConnectionTable;
 
+// The sign-in a connection was opened with. The connection lives no longer than its token and is ended
+// when its session is signed out or its account banned.
+struct CallerAccess {
+    std::string sessionId;
+    std::string token;  // checked again now and then while the connection is open
+    std::optional<std::chrono::system_clock::time_point> expiresAt;  // none: the token never expires
+};
+
+// Why the sign-in of an open connection no longer holds (signed out, banned, account gone), or nothing
+// while it does or when that cannot be told right now (the store failing, say).
+using AccessCheck = std::function<std::optional<std::string>(const CallerAccess& access)>;
+
 // What a connection works with; all of it outlives every connection.
 struct ConnectionEnvironment {
     HubMethods& methods;
     GroupRegistry& groups;
     ConnectionTable& table;
     const HubOptions& options;
+    const AccessCheck& checkAccess;  // may be empty: nothing is checked again
 };
 
 // The close message every connection gets when the service stops: clients reconnect to its successor.
 SharedFrame shutdownCloseMessage();
+
+// Sent when a connection's sign-in has ended; the client signs out when it receives it.
+inline constexpr std::string_view kSignedOutEvent = "PlatformAccessRevoked";
 
 class HubConnection : public std::enable_shared_from_this<HubConnection> {
   public:
     using Stream = boost::beast::websocket::stream<boost::beast::tcp_stream>;
 
     // `stream` has accepted the WebSocket upgrade; its executor is the connection's strand.
-    HubConnection(Stream stream, CallerContext caller, ConnectionEnvironment environment);
+    HubConnection(Stream stream, CallerContext caller, CallerAccess access,
+                  ConnectionEnvironment environment);
 
     // Serves the connection until it ends, then takes it out of its groups. Runs on the strand.
     boost::asio::awaitable<void> run();
@@ -51,13 +69,19 @@ class HubConnection : public std::enable_shared_from_this<HubConnection> {
     void send(const SharedFrame& frame);
     // Sends what is queued, then `lastFrame` (a close message), then closes the WebSocket. Any thread.
     void close(const SharedFrame& lastFrame);
+    // The sign-in ended: tells the client to sign out and closes without letting it reconnect. Any thread.
+    void signOut(std::string_view reason);
 
     [[nodiscard]] const CallerContext& caller() const { return caller_; }
+    [[nodiscard]] const CallerAccess& access() const { return access_; }
 
   private:
     using Clock = std::chrono::steady_clock;
 
     static boost::asio::awaitable<void> watch(std::shared_ptr<HubConnection> self);
+    // Ends the connection when its token has expired or its sign-in no longer holds; answers whether it
+    // did. Schedules the next check into `wakeAt`.
+    bool enforceAccess(Clock::time_point now, Clock::time_point& wakeAt);
     boost::asio::awaitable<void> readLoop();
     void handleData(std::string_view data);
     bool completeHandshake(std::string_view record);
@@ -71,6 +95,7 @@ class HubConnection : public std::enable_shared_from_this<HubConnection> {
 
     Stream stream_;
     const CallerContext caller_;
+    const CallerAccess access_;
     ConnectionEnvironment environment_;
     RecordReader reader_;
     // Made when the connection starts to run, on the stream's executor.
@@ -91,6 +116,8 @@ class HubConnection : public std::enable_shared_from_this<HubConnection> {
     bool finished_ = false;
     Clock::time_point lastReceived_;
     Clock::time_point lastSent_;
+    std::optional<Clock::time_point> expiresAt_;  // the token's expiry on this clock
+    Clock::time_point nextAccessCheck_;
 };
 
 }  // namespace parlune::service::hub

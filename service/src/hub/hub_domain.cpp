@@ -10,7 +10,7 @@ namespace parlune::service::hub {
 namespace {
 
 void registerHub(app::AppContext& context, const HubOptions& options) {
-    auto hub = std::make_shared<ChatHub>(options);
+    auto hub = std::make_shared<ChatHub>(options, accessCheck(context.services));
     context.services.provide<HubService>(hub);
     context.router.add(boost::beast::http::verb::post, kNegotiatePath,
                        negotiateHandler(hub, context.services), http::RouteOptions::anonymous());
@@ -23,7 +23,9 @@ void registerHub(app::AppContext& context, const HubOptions& options) {
 }  // namespace
 
 void registerRoutes(app::AppContext& context) {
-    registerHub(context, HubOptions{});
+    HubOptions options;
+    options.maxConnectionsPerUser = context.config.maxHubConnectionsPerUser;
+    registerHub(context, options);
 }
 
 app::DomainSetup domainWithOptions(HubOptions options) {

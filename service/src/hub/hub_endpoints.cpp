@@ -23,26 +23,44 @@ using boost::beast::http::status;
 
 namespace {
 
+// The verifier is looked up per request: the auth domain may register after the hub.
+std::shared_ptr<auth::AccessVerifier> findVerifier(const app::ServiceRegistry& services) {
+    auto verifier = services.find<auth::AccessVerifier>();
+    if (!verifier) std::cerr << "[hub] no access verifier is registered; every hub request is refused\n";
+    return verifier;
+}
+
+struct SignedIn {
+    std::string userId;
+    CallerAccess access;
+};
+
 // Browsers cannot set headers on a WebSocket request, so the client also sends the token in the query.
-std::expected<std::string, http::ApiError> authenticate(const http::Request& request,
-                                                        const app::ServiceRegistry& services) {
+std::expected<SignedIn, http::ApiError> authenticate(const http::Request& request,
+                                                     const app::ServiceRegistry& services) {
     std::string token(request.bearerToken());
     if (token.empty()) token = request.query("access_token").value_or("");
     if (token.empty()) return std::unexpected(http::ApiError::unauthorized());
-    // Looked up per request: the auth domain may register after the hub.
-    const auto verifier = services.find<auth::AccessVerifier>();
-    if (!verifier) {
-        std::cerr << "[hub] no access verifier is registered; every hub request is refused\n";
-        return std::unexpected(http::ApiError::internal());
-    }
-    auto access = verifier->verify(token);
-    if (!access) return std::unexpected(access.error());
-    return std::move(access->userId);
+    const auto verifier = findVerifier(services);
+    if (!verifier) return std::unexpected(http::ApiError::internal());
+    auto verified = verifier->verify(token);
+    if (!verified) return std::unexpected(verified.error());
+    return SignedIn{std::move(verified->userId),
+                    CallerAccess{std::move(verified->sessionId), std::move(token), verified->expiresAt}};
 }
 
 http::ApiError shuttingDown() {
     return {
         status::service_unavailable, std::string(error_code::kShuttingDown), "The service is stopping.", {}};
+}
+
+http::ApiError tooManyConnections(std::string message) {
+    return {status::too_many_requests, std::string(error_code::kTooManyConnections), std::move(message), {}};
+}
+
+http::ApiError socketsFull(ChatHub& hub) {
+    return tooManyConnections("This account already has " + std::to_string(hub.quota().perUser()) +
+                              " hub connections open; close one to open another.");
 }
 
 bool isHubPath(std::string_view path) {
@@ -55,17 +73,25 @@ std::string remoteAddressOf(const beast::tcp_stream& stream) {
     return ec ? std::string() : endpoint.address().to_string();
 }
 
-// Decides whether the upgrade may proceed, and as which connection.
-std::expected<CallerContext, http::ApiError> admit(const http::Request& request, ChatHub& hub,
-                                                   const app::ServiceRegistry& services,
-                                                   app::ShutdownSignal& shutdown) {
+// An upgrade allowed to proceed: who connects, with which sign-in, holding one of the user's places.
+struct Admission {
+    CallerContext caller;
+    CallerAccess access;
+    ConnectionQuota::Slot slot;
+};
+
+std::expected<Admission, http::ApiError> admit(const http::Request& request, ChatHub& hub,
+                                               const app::ServiceRegistry& services,
+                                               app::ShutdownSignal& shutdown) {
     if (!isHubPath(request.path())) return std::unexpected(http::ApiError::notFound());
     if (shutdown.triggered()) return std::unexpected(shuttingDown());
-    auto userId = authenticate(request, services);
-    if (!userId) return std::unexpected(userId.error());
+    auto signedIn = authenticate(request, services);
+    if (!signedIn) return std::unexpected(signedIn.error());
+    auto slot = hub.quota().tryAcquire(signedIn->userId);
+    if (!slot) return std::unexpected(socketsFull(hub));
     const std::optional<std::string> id = request.query("id");
-    auto claimed = hub.negotiations().claim(id ? std::optional<std::string_view>(*id) : std::nullopt, *userId,
-                                            std::chrono::steady_clock::now());
+    auto claimed = hub.negotiations().claim(id ? std::optional<std::string_view>(*id) : std::nullopt,
+                                            signedIn->userId, std::chrono::steady_clock::now());
     if (!claimed) {
         if (claimed.error() == ConnectRefusal::DifferentUser) {
             return std::unexpected(
@@ -73,21 +99,44 @@ std::expected<CallerContext, http::ApiError> admit(const http::Request& request,
         }
         return std::unexpected(http::ApiError::notFound("No connection with this id is waiting."));
     }
-    return CallerContext{std::move(claimed->connectionId), std::move(claimed->userId)};
+    return Admission{CallerContext{std::move(claimed->connectionId), std::move(claimed->userId)},
+                     std::move(signedIn->access), std::move(*slot)};
 }
 
 }  // namespace
 
+AccessCheck accessCheck(const app::ServiceRegistry& services) {
+    return [&services](const CallerAccess& access) -> std::optional<std::string> {
+        const auto verifier = findVerifier(services);
+        if (!verifier) return std::nullopt;
+        auto verified = verifier->verify(access.token);
+        if (verified) return std::nullopt;
+        // Refused as unauthorised or forbidden: signed out, banned or gone. Anything else is the service
+        // failing to tell, which is no reason to drop a client.
+        const auto refusal = verified.error().status;
+        if (refusal == status::unauthorized || refusal == status::forbidden) return verified.error().message;
+        std::cerr << "[hub] could not check a connection's sign-in: " << verified.error().message << '\n';
+        return std::nullopt;
+    };
+}
+
 http::Handler negotiateHandler(std::shared_ptr<ChatHub> hub, const app::ServiceRegistry& services) {
     return [hub = std::move(hub), &services](http::Request& request) -> http::HandlerResult {
-        auto userId = authenticate(request, services);
-        if (!userId) return std::unexpected(userId.error());
+        auto signedIn = authenticate(request, services);
+        if (!signedIn) return std::unexpected(signedIn.error());
+        const std::string& userId = signedIn->userId;
         const std::optional<std::string> rawVersion = request.query("negotiateVersion");
         auto version =
             parseNegotiateVersion(rawVersion ? std::optional<std::string_view>(*rawVersion) : std::nullopt);
         if (!version) return std::unexpected(http::ApiError::validation("negotiateVersion", version.error()));
-        auto negotiated = hub->negotiations().negotiate(*userId, *version, std::chrono::steady_clock::now());
+        // Refused here rather than at the upgrade, where a browser learns nothing of why.
+        if (hub->quota().isFull(userId)) return std::unexpected(socketsFull(*hub));
+        auto negotiated = hub->negotiations().negotiate(userId, *version, std::chrono::steady_clock::now());
         if (!negotiated) {
+            if (negotiated.error() == NegotiateRefusal::UserShareFull) {
+                return std::unexpected(tooManyConnections(
+                    "This account is already opening too many hub connections; try again shortly."));
+            }
             http::ApiError busy{status::service_unavailable,
                                 std::string(error_code::kBusy),
                                 "Too many connections are being opened; try again shortly.",
@@ -102,9 +151,9 @@ http::UpgradeHandler connectHandler(std::shared_ptr<ChatHub> hub, const app::Ser
                                     app::ShutdownSignal& shutdown) {
     return [hub = std::move(hub), &services, &shutdown](beast::tcp_stream stream,
                                                         http::HttpRequest upgrade) -> asio::awaitable<void> {
-        auto caller = admit(http::Request(upgrade, remoteAddressOf(stream)), *hub, services, shutdown);
-        if (!caller) {
-            co_await http::writeResponse(stream, upgrade, http::Response::error(caller.error()), false);
+        auto admission = admit(http::Request(upgrade, remoteAddressOf(stream)), *hub, services, shutdown);
+        if (!admission) {
+            co_await http::writeResponse(stream, upgrade, http::Response::error(admission.error()), false);
             beast::error_code ignored;
             stream.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
             co_return;
@@ -120,8 +169,10 @@ http::UpgradeHandler connectHandler(std::shared_ptr<ChatHub> hub, const app::Ser
         auto [accepted] = co_await socket.async_accept(upgrade, asio::as_tuple(asio::use_awaitable));
         if (accepted) co_return;
 
-        auto connection = std::make_shared<HubConnection>(std::move(socket), std::move(*caller),
-                                                          hub->connectionEnvironment());
+        // The admission, and with it the user's place, is held until the connection has ended.
+        auto connection =
+            std::make_shared<HubConnection>(std::move(socket), std::move(admission->caller),
+                                            std::move(admission->access), hub->connectionEnvironment());
         co_await connection->run();
     };
 }

@@ -17,11 +17,22 @@ inline constexpr std::size_t kMaxQueuedFrames = 1024;
 // How long a closing connection gets to take its last frames and answer the WebSocket close.
 inline constexpr std::chrono::seconds kCloseTimeout{5};
 
+// Hub sockets one user may hold at once, over all tabs and devices. Negotiated connections waiting for
+// their socket get the same share, so one account cannot fill the table every user negotiates through.
+inline constexpr std::size_t kMaxConnectionsPerUser = 32;
+
+// How often an open connection asks whether its session is still signed in and its account still
+// allowed. Revoking a session through the API closes its connections at once; this catches what changes
+// elsewhere, such as a ban written straight into the store or a session ended by a reused refresh token.
+inline constexpr std::chrono::seconds kAccessRecheckInterval{60};
+
 struct HubOptions {
     KeepAliveTiming keepAlive;
     std::chrono::steady_clock::duration handshakeTimeout = kHandshakeTimeout;
     std::chrono::steady_clock::duration closeTimeout = kCloseTimeout;
     std::size_t maxQueuedFrames = kMaxQueuedFrames;
+    std::size_t maxConnectionsPerUser = kMaxConnectionsPerUser;
+    std::chrono::steady_clock::duration accessRecheckInterval = kAccessRecheckInterval;
 };
 
 }  // namespace parlune::service::hub

@@ -37,6 +37,12 @@ class HubService {
     [[nodiscard]] virtual bool isConnected(const std::string& userId) const = 0;
     // Ends every hub connection of the user with a close message (signed out everywhere, banned).
     virtual void disconnectUser(const std::string& userId, std::string_view reason) = 0;
+    // A device was signed out: the connections opened with the session's tokens are told to sign out
+    // and closed without reconnecting.
+    virtual void endSession(const std::string& userId, const std::string& sessionId) = 0;
+    // The same for every session of the user but `keptSessionId` (all of them when there is none).
+    virtual void endOtherSessions(const std::string& userId,
+                                  const std::optional<std::string>& keptSessionId) = 0;
     // Takes every connection of the user out of these groups (lost access to a server, say), so they
     // receive nothing more from them. Groups a connection is not in are skipped.
     virtual void removeUserFromGroups(const std::string& userId, const std::vector<std::string>& groups) = 0;

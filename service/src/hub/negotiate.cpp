@@ -4,6 +4,7 @@
 #include <boost/json/object.hpp>
 #include <boost/json/serialize.hpp>
 #include <charconv>
+#include <iterator>
 #include <utility>
 
 #include "auth/tokens.h"
@@ -57,10 +58,14 @@ std::expected<NegotiateResponse, NegotiateRefusal> NegotiateRegistry::negotiate(
     response.body = buildNegotiateBody(version, response.connectionId, response.connectionToken);
 
     const std::scoped_lock lock(mutex_);
-    if (pending_.size() >= maxPending_) purgeExpiredLocked(now);
+    const std::string user(userId);
+    if (pending_.size() >= maxPending_ || pendingOfLocked(user) >= maxPendingPerUser_)
+        purgeExpiredLocked(now);
+    if (pendingOfLocked(user) >= maxPendingPerUser_) return std::unexpected(NegotiateRefusal::UserShareFull);
     if (pending_.size() >= maxPending_) return std::unexpected(NegotiateRefusal::TooManyPending);
     pending_.emplace(response.connectionToken,
-                     Entry{PendingConnection{response.connectionId, std::string(userId)}, now + lifetime_});
+                     Entry{PendingConnection{response.connectionId, user}, now + lifetime_});
+    ++pendingPerUser_[user];
     return response;
 }
 
@@ -73,13 +78,13 @@ std::expected<PendingConnection, ConnectRefusal> NegotiateRegistry::claim(std::o
     auto found = pending_.find(std::string(*id));
     if (found == pending_.end()) return std::unexpected(ConnectRefusal::UnknownConnection);
     if (now >= found->second.expiresAt) {
-        pending_.erase(found);
+        eraseLocked(found);
         return std::unexpected(ConnectRefusal::UnknownConnection);
     }
     // A token presented by another account stays pending: its owner may still connect with it.
     if (found->second.connection.userId != userId) return std::unexpected(ConnectRefusal::DifferentUser);
-    PendingConnection connection = std::move(found->second.connection);
-    pending_.erase(found);
+    PendingConnection connection = found->second.connection;
+    eraseLocked(found);
     return connection;
 }
 
@@ -94,7 +99,20 @@ std::size_t NegotiateRegistry::pendingCount() const {
 }
 
 void NegotiateRegistry::purgeExpiredLocked(Clock::time_point now) {
-    std::erase_if(pending_, [now](const auto& item) { return now >= item.second.expiresAt; });
+    for (auto entry = pending_.begin(); entry != pending_.end();) {
+        entry = now >= entry->second.expiresAt ? eraseLocked(entry) : std::next(entry);
+    }
+}
+
+NegotiateRegistry::PendingMap::iterator NegotiateRegistry::eraseLocked(PendingMap::iterator entry) {
+    const auto share = pendingPerUser_.find(entry->second.connection.userId);
+    if (share != pendingPerUser_.end() && --share->second == 0) pendingPerUser_.erase(share);
+    return pending_.erase(entry);
+}
+
+std::size_t NegotiateRegistry::pendingOfLocked(const std::string& userId) const {
+    const auto share = pendingPerUser_.find(userId);
+    return share == pendingPerUser_.end() ? 0 : share->second;
 }
 
 }  // namespace parlune::service::hub

@@ -45,7 +45,8 @@ enum class ConnectRefusal {
 };
 
 enum class NegotiateRefusal {
-    TooManyPending,  // 503; the client retries
+    TooManyPending,  // the whole table is full: 503; the client retries
+    UserShareFull,   // this user already waits for as many connections as one user may have: 429
 };
 
 // Maps connection tokens from negotiate to the WebSocket request that follows. Thread-safe.
@@ -53,9 +54,11 @@ class NegotiateRegistry {
   public:
     using Clock = std::chrono::steady_clock;
 
+    // `maxPendingPerUser` keeps one account from taking the whole table.
     explicit NegotiateRegistry(std::chrono::seconds lifetime = kPendingConnectionLifetime,
-                               std::size_t maxPending = kMaxPendingConnections)
-        : lifetime_(lifetime), maxPending_(maxPending) {}
+                               std::size_t maxPending = kMaxPendingConnections,
+                               std::size_t maxPendingPerUser = kMaxPendingConnections)
+        : lifetime_(lifetime), maxPending_(maxPending), maxPendingPerUser_(maxPendingPerUser) {}
 
     // Registers a new connection of `userId` and builds the negotiate answer. Versions above 1 are
     // answered with 1; version 0 has no separate token, the connection id is used instead.
@@ -79,12 +82,18 @@ class NegotiateRegistry {
         Clock::time_point expiresAt;
     };
 
+    using PendingMap = std::unordered_map<std::string, Entry>;
+
     void purgeExpiredLocked(Clock::time_point now);
+    PendingMap::iterator eraseLocked(PendingMap::iterator entry);
+    [[nodiscard]] std::size_t pendingOfLocked(const std::string& userId) const;
 
     std::chrono::seconds lifetime_;
     std::size_t maxPending_;
+    std::size_t maxPendingPerUser_;
     mutable std::mutex mutex_;
-    std::unordered_map<std::string, Entry> pending_;
+    PendingMap pending_;  // by connection token
+    std::unordered_map<std::string, std::size_t> pendingPerUser_;
 };
 
 }  // namespace parlune::service::hub

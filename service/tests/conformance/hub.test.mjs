@@ -10,8 +10,10 @@ import {
   makeDataFolder,
   registerUser,
   removeDataFolder,
+  signIn,
   startService,
   stopService,
+  tokenClaims,
 } from "./service.mjs";
 
 // Resolves with the first value `register` hands to its callback that passes `accept`; rejects after
@@ -135,6 +137,27 @@ describe("hub conformance with @microsoft/signalr", () => {
     await connection.stop();
   });
 
+  it("closes a signed-out device's connection for good", async () => {
+    const device = await signIn(service.baseUrl, session.user.username);
+    const connection = connect({ token: () => device.accessToken });
+    let reconnecting = false;
+    connection.onreconnecting(() => {
+      reconnecting = true;
+    });
+    const signedOut = waitFor("PlatformAccessRevoked", (callback) => connection.on("PlatformAccessRevoked", callback));
+    const closed = waitFor("onclose", (callback) => connection.onclose(callback));
+    await connection.start();
+
+    await api(service.baseUrl, "DELETE", `/auth/sessions/${tokenClaims(device.accessToken).sid}`, {
+      token: session.accessToken,
+    });
+    await signedOut;
+    const [closeError] = await closed;
+    assert.match(String(closeError), /signed out/);
+    assert.equal(reconnecting, false);
+    assert.equal(connection.state, signalR.HubConnectionState.Disconnected);
+  });
+
   it("reconnects when the service restarts", { timeout: 60000 }, async () => {
     const connection = connect();
     await connection.start();
@@ -154,5 +177,53 @@ describe("hub conformance with @microsoft/signalr", () => {
     assert.equal(connection.state, signalR.HubConnectionState.Connected);
     await connection.invoke("Ping");
     await connection.stop();
+  });
+});
+
+describe("hub connections and access token expiry", () => {
+  let dataFolder;
+  let service;
+
+  before(async () => {
+    dataFolder = await makeDataFolder();
+    service = await startService({
+      dataFolder,
+      args: ["--threads", "2", "--access-token-lifetime-seconds", "30"],
+    });
+  });
+
+  after(async () => {
+    if (service) await stopService(service);
+    if (dataFolder) await removeDataFolder(dataFolder);
+  });
+
+  it("closes the connection when its token expires and the client returns with a refreshed one", { timeout: 60000 }, async () => {
+    let current = await registerUser(service.baseUrl, `expiry-${Date.now().toString(36)}`);
+    let refreshes = 0;
+    // As the client's token factory: a token that is about to expire is refreshed first.
+    const token = async () => {
+      if (tokenClaims(current.accessToken).exp * 1000 - 5000 <= Date.now()) {
+        current = await api(service.baseUrl, "POST", "/auth/refresh", { body: { token: current.refreshToken } });
+        refreshes += 1;
+      }
+      return current.accessToken;
+    };
+    const connection = new signalR.HubConnectionBuilder()
+      .withUrl(`${service.baseUrl}/hubs/chat`, { accessTokenFactory: token })
+      .configureLogging(signalR.LogLevel.None)
+      .withAutomaticReconnect([0, 1000, 2000])
+      .build();
+    const reconnecting = waitFor("onreconnecting", (callback) => connection.onreconnecting(callback), undefined, 40000);
+    const reconnected = waitFor("onreconnected", (callback) => connection.onreconnected(callback), undefined, 45000);
+    try {
+      await connection.start();
+      const [closeError] = await reconnecting;
+      assert.match(String(closeError), /expired/);
+      await reconnected;
+      assert.equal(refreshes, 1);
+      await connection.invoke("Ping");
+    } finally {
+      await connection.stop();
+    }
   });
 });

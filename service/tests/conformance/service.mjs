@@ -90,6 +90,8 @@ export async function api(baseUrl, method, apiPath, { token, body } = {}) {
   return text ? JSON.parse(text) : null;
 }
 
+const password = "conformance-password-1";
+
 // Registers a fresh account, accepting every document the legal catalogue requires; answers the
 // AuthResponse ({user, accessToken, refreshToken}).
 export async function registerUser(baseUrl, name) {
@@ -101,8 +103,18 @@ export async function registerUser(baseUrl, name) {
     body: {
       username: name,
       email: `${name}@example.test`,
-      password: "conformance-password-1",
+      password,
       acceptedLegalDocuments,
     },
   });
+}
+
+// Signs the account in again, as another device with a session of its own; answers the AuthResponse.
+export async function signIn(baseUrl, name) {
+  return api(baseUrl, "POST", "/auth/login", { body: { identifier: name, password } });
+}
+
+// The claims of an access token (`sub`, `sid` for its session, `exp` in seconds).
+export function tokenClaims(token) {
+  return JSON.parse(Buffer.from(token.split(".")[1], "base64url").toString());
 }

@@ -96,6 +96,24 @@ TEST_F(HubNegotiate, PendingConnectionsAreBoundedUntilTheyExpire) {
     EXPECT_EQ(registry.pendingCount(), 1U);
 }
 
+TEST(HubNegotiateShare, OneUserCannotTakeTheWholeTable) {
+    hub::NegotiateRegistry registry{std::chrono::seconds(30), 10, 2};
+    const auto start = Clock::now();
+    ASSERT_TRUE(registry.negotiate("greedy", 1, start).has_value());
+    const auto second = registry.negotiate("greedy", 1, start);
+    ASSERT_TRUE(second.has_value());
+    const auto third = registry.negotiate("greedy", 1, start);
+    ASSERT_FALSE(third.has_value());
+    EXPECT_EQ(third.error(), hub::NegotiateRefusal::UserShareFull);
+    EXPECT_TRUE(registry.negotiate("u2", 1, start).has_value());
+
+    // A claimed connection gives its place back, and so do expired ones.
+    ASSERT_TRUE(registry.claim(second->connectionToken, "greedy", start).has_value());
+    EXPECT_TRUE(registry.negotiate("greedy", 1, start).has_value());
+    EXPECT_FALSE(registry.negotiate("greedy", 1, start).has_value());
+    EXPECT_TRUE(registry.negotiate("greedy", 1, start + std::chrono::seconds(30)).has_value());
+}
+
 TEST(HubNegotiateVersion, ParsesTheQueryValue) {
     EXPECT_EQ(hub::parseNegotiateVersion(std::nullopt), 0);
     EXPECT_EQ(hub::parseNegotiateVersion("1"), 1);

@@ -67,6 +67,11 @@ bool eventually(Predicate done) {
     return done();
 }
 
+bool answersPing(HubTestClient& client) {
+    client.invoke("Ping", std::nullopt, "p");
+    return client.nextRecord() == parsed(R"({"type":3,"invocationId":"p"})");
+}
+
 class HubServerTest : public ::testing::Test {
   protected:
     explicit HubServerTest(hub::HubOptions options = {}) : server_(domains(options)) {}
@@ -465,6 +470,50 @@ TEST_F(HubSlowClientTest, ClientThatCannotKeepUpIsDropped) {
         records.back(),
         parsed(
             R"({"type":7,"error":"The connection could not keep up with the messages sent to it.","allowReconnect":true})"));
+}
+
+// Room for two connections per user, so a test can fill it.
+class HubConnectionLimitTest : public HubServerTest {
+  protected:
+    HubConnectionLimitTest() : HubServerTest(options()) {}
+    static hub::HubOptions options() {
+        hub::HubOptions options;
+        options.maxConnectionsPerUser = 2;
+        return options;
+    }
+
+    testkit::HttpResult negotiate(const std::string& userId) {
+        return server_.request(verb::post, "/hubs/chat/negotiate?negotiateVersion=1", "",
+                               {{"Authorization", "Bearer " + tokenFor(userId)}});
+    }
+};
+
+TEST_F(HubConnectionLimitTest, AUserCannotOpenMoreConnectionsThanTheirShare) {
+    auto first = open("u1");
+    auto second = open("u1");
+    ASSERT_TRUE(first && second);
+
+    // Refused before any upgrade, whether the client negotiates first or not.
+    const auto negotiated = negotiate("u1");
+    EXPECT_EQ(negotiated.status, 429U) << negotiated.body;
+    EXPECT_EQ(negotiated.json().at("code").as_string(), "hub.too_many_connections");
+    const auto upgraded =
+        server_.request(verb::get, "/hubs/chat?access_token=" + tokenFor("u1"), "", kUpgradeHeaders);
+    EXPECT_EQ(upgraded.status, 429U) << upgraded.body;
+
+    EXPECT_TRUE(open("u2"));
+    EXPECT_TRUE(answersPing(*first));
+    // A closed connection makes room again.
+    first.reset();
+    ASSERT_TRUE(eventually([&] { return negotiate("u1").status == 200U; }));
+}
+
+TEST_F(HubConnectionLimitTest, OneUserCannotHoldMoreNegotiationsThanTheirShare) {
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(negotiate("greedy").status, 200U);
+    const auto refused = negotiate("greedy");
+    EXPECT_EQ(refused.status, 429U) << refused.body;
+    EXPECT_EQ(refused.json().at("code").as_string(), "hub.too_many_connections");
+    EXPECT_EQ(negotiate("u2").status, 200U);
 }
 
 }  // namespace
