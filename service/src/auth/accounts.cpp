@@ -29,17 +29,23 @@ std::expected<CheckedAccount, http::ApiError> checkAccount(const NewAccount& acc
     return CheckedAccount{std::move(*username), std::move(*email), std::move(displayName)};
 }
 
-std::expected<users::UserRecord, http::ApiError> createAccount(
-    users::UserRepository& repository, const PasswordHasher& hasher, const NewAccount& account,
-    std::span<const users::LegalAcceptance> accepted, std::string_view now) {
-    auto checked = checkAccount(account);
-    if (!checked) return std::unexpected(checked.error());
-    auto hash = hasher.hash(account.password);
-    if (!hash) return std::unexpected(http::ApiError::internal());  // out of memory for the hash
+std::expected<void, http::ApiError> checkNamesAreFree(users::UserRepository& repository,
+                                                      const CheckedAccount& account) {
+    auto byName = repository.findByUsername(account.username);
+    if (!byName) return std::unexpected(db::apiFailure("auth", byName.error()));
+    if (*byName) return std::unexpected(usernameTaken());
+    auto byEmail = repository.findByEmail(account.email);
+    if (!byEmail) return std::unexpected(db::apiFailure("auth", byEmail.error()));
+    if (*byEmail) return std::unexpected(emailTaken());
+    return {};
+}
 
+std::expected<users::UserRecord, http::ApiError> storeAccount(
+    users::UserRepository& repository, CheckedAccount account, std::string passwordHash, bool isPlatformAdmin,
+    std::span<const users::LegalAcceptance> accepted, std::string_view now) {
     auto created = repository.create(
-        users::NewUser{std::move(checked->username), std::move(checked->email),
-                       std::move(checked->displayName), std::move(*hash), account.isPlatformAdmin},
+        users::NewUser{std::move(account.username), std::move(account.email), std::move(account.displayName),
+                       std::move(passwordHash), isPlatformAdmin},
         accepted, now);
     if (created) return std::move(*created);
     switch (created.error().reason) {
@@ -55,9 +61,13 @@ std::expected<users::UserRecord, http::ApiError> createAccount(
 
 std::expected<users::UserRecord, http::ApiError> createUser(db::Database& database, const NewAccount& account,
                                                             PasswordHashCost cost) {
+    auto checked = checkAccount(account);
+    if (!checked) return std::unexpected(checked.error());
+    auto hash = PasswordHasher(cost).hash(account.password);
+    if (!hash) return std::unexpected(http::ApiError::internal());  // out of memory for the hash
     users::SqliteUserRepository repository(database);
-    return createAccount(repository, PasswordHasher(cost), account, {},
-                         http::formatIsoTime(std::chrono::system_clock::now()));
+    return storeAccount(repository, std::move(*checked), std::move(*hash), account.isPlatformAdmin, {},
+                        http::formatIsoTime(std::chrono::system_clock::now()));
 }
 
 }  // namespace parlune::service::auth

@@ -36,10 +36,16 @@ struct CheckedAccount {
 // auth.email_invalid, auth.credential_required, common.validation_failed (displayName).
 std::expected<CheckedAccount, http::ApiError> checkAccount(const NewAccount& account);
 
-// Checks the account as checkAccount does, hashes the password and stores the account with its legal
-// acceptances. Further errors: auth.username_taken, auth.email_taken, or an internal error.
-std::expected<users::UserRecord, http::ApiError> createAccount(
-    users::UserRepository& repository, const PasswordHasher& hasher, const NewAccount& account,
+// auth.username_taken or auth.email_taken when another account holds the name or the address. Asked
+// before the password is hashed, so that a repeated sign-up costs no hashing; storeAccount asks the
+// store again.
+std::expected<void, http::ApiError> checkNamesAreFree(users::UserRepository& repository,
+                                                      const CheckedAccount& account);
+
+// Stores a checked account with its password hash and legal acceptances. Errors: auth.username_taken,
+// auth.email_taken, or an internal error.
+std::expected<users::UserRecord, http::ApiError> storeAccount(
+    users::UserRepository& repository, CheckedAccount account, std::string passwordHash, bool isPlatformAdmin,
     std::span<const users::LegalAcceptance> accepted, std::string_view now);
 
 // Creates a user straight in the database, with no agreements recorded: for seeding demo data. The

@@ -28,8 +28,10 @@ AuthDomain::AuthDomain(app::AppContext& context, const AuthOptions& chosen)
     : services(context.services),
       options(chosen),
       issuer(makeIssuer(context.config, chosen.wallClock)),
-      hasher(chosen.passwordCost),
-      loginLimiter(chosen.loginPerIdentifier, chosen.loginPerAddress, chosen.monotonicClock),
+      passwords(std::make_shared<PasswordWorkers>(PasswordHasher(chosen.passwordCost), chosen.passwordThreads,
+                                                  chosen.passwordQueue)),
+      loginLimiter(chosen.loginPerAccountAndAddress, chosen.loginPerAddress, chosen.monotonicClock),
+      registrationLimiter(chosen.registrationsPerAddress, chosen.monotonicClock),
       users(std::make_shared<users::SqliteUserRepository>(context.database)),
       sessions(std::make_shared<SqliteSessionRepository>(context.database)),
       refreshTokens(context.database, *sessions, chosen.wallClock),
@@ -41,8 +43,8 @@ std::string AuthDomain::now() const {
     return http::formatIsoTime(options.wallClock());
 }
 
-const std::string& AuthDomain::decoyPasswordHash() const {
-    std::call_once(decoyOnce_, [this] { decoyHash_ = hasher.hash(generateOpaqueToken()).value_or(""); });
+const std::string& AuthDomain::decoyPasswordHash(const PasswordHasher& hasher) const {
+    std::call_once(decoyOnce_, [&] { decoyHash_ = hasher.hash(generateOpaqueToken()).value_or(""); });
     return decoyHash_;
 }
 

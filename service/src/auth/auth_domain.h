@@ -10,6 +10,7 @@
 #include "auth/auth_options.h"
 #include "auth/handoff_code_repository.h"
 #include "auth/jwt.h"
+#include "auth/password_workers.h"
 #include "auth/session_access_verifier.h"
 #include "auth/session_repository.h"
 #include "auth/sqlite_refresh_token_store.h"
@@ -32,14 +33,16 @@ class AuthDomain {
 
     [[nodiscard]] std::string now() const;
     // A hash of a password nobody knows, checked for unknown sign-in names so that the answer takes as
-    // long as for a wrong password and does not reveal which names exist.
-    [[nodiscard]] const std::string& decoyPasswordHash() const;
+    // long as for a wrong password and does not reveal which names exist. Made on first use, by one of
+    // the password workers (whose hasher it takes).
+    [[nodiscard]] const std::string& decoyPasswordHash(const PasswordHasher& hasher) const;
 
     const app::ServiceRegistry& services;
     const AuthOptions options;
     const std::shared_ptr<const AccessTokenIssuer> issuer;
-    const PasswordHasher hasher;
+    const std::shared_ptr<PasswordWorkers> passwords;
     LoginRateLimiter loginLimiter;
+    SlidingWindowLimiter registrationLimiter;
     const std::shared_ptr<users::UserRepository> users;
     const std::shared_ptr<SessionRepository> sessions;
     SqliteRefreshTokenStore refreshTokens;

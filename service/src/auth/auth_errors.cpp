@@ -74,6 +74,13 @@ http::ApiError authenticationRequired(std::string_view reason) {
     return make(status::unauthorized, error_code::kAuthenticationRequired, std::string(reason));
 }
 
+http::ApiError passwordWorkRefused(PasswordWorkRefusal refusal) {
+    // A worker is free again within a few hashes' time.
+    constexpr long long kRetryAfterSeconds = 1;
+    if (refusal == PasswordWorkRefusal::busy) return http::ApiError::rateLimited(kRetryAfterSeconds);
+    return make(status::service_unavailable, error_code::kShuttingDown, "The service is stopping.");
+}
+
 http::ApiError fromValidationCode(std::string_view code) {
     if (code == error_code::kUsernameInvalid) return usernameInvalid();
     if (code == error_code::kEmailInvalid) return emailInvalid();

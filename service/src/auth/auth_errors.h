@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "auth/password_workers.h"
 #include "http/api_error.h"
 
 namespace parlune::service::auth {
@@ -26,6 +27,9 @@ http::ApiError sessionUserUnavailable();
 http::ApiError platformBanned();
 // 401 auth.authentication_required with a reason.
 http::ApiError authenticationRequired(std::string_view reason);
+// When the password workers take no more work: 429 common.rate_limited while they are busy (the client
+// shows it and the user retries shortly), 503 while the service stops.
+http::ApiError passwordWorkRefused(PasswordWorkRefusal refusal);
 // The answer for a validation failure code of usernames.h / passwords.h.
 http::ApiError fromValidationCode(std::string_view code);
 

@@ -2,6 +2,7 @@
 
 // The handlers of the auth endpoints, one file each (or per resource), all working on the domain state.
 
+#include <boost/asio/awaitable.hpp>
 #include <optional>
 #include <string>
 
@@ -11,10 +12,10 @@
 
 namespace parlune::service::auth {
 
-// POST /api/auth/register
-http::HandlerResult registerAccount(AuthDomain& domain, http::Request& request);
-// POST /api/auth/login
-http::HandlerResult login(AuthDomain& domain, http::Request& request);
+// POST /api/auth/register (awaits the password workers)
+boost::asio::awaitable<http::HandlerResult> registerAccount(AuthDomain& domain, http::Request& request);
+// POST /api/auth/login (awaits the password workers)
+boost::asio::awaitable<http::HandlerResult> login(AuthDomain& domain, http::Request& request);
 // POST /api/auth/handoff (signed in): a one-time code for the signed-in user.
 http::HandlerResult createHandoffCode(AuthDomain& domain, http::Request& request);
 // POST /api/auth/handoff/exchange

@@ -11,11 +11,17 @@ namespace {
 
 using boost::beast::http::verb;
 using DomainHandler = http::HandlerResult (*)(AuthDomain&, http::Request&);
+using AsyncDomainHandler = boost::asio::awaitable<http::HandlerResult> (*)(AuthDomain&, http::Request&);
 
 void setUp(app::AppContext& context, const AuthOptions& options) {
     auto domain = std::make_shared<AuthDomain>(context, options);
 
     context.services.provide<AccessVerifier>(domain->verifier);
+    context.services.provide<PasswordWorkers>(domain->passwords);
+    // Sign-ins still waiting for a worker finish while the connections drain; new ones are refused.
+    context.shutdown.subscribe([passwords = std::weak_ptr(domain->passwords)] {
+        if (auto workers = passwords.lock()) workers->stop();
+    });
     context.router.setAuthenticator(
         [verifier =
              domain->verifier](const http::Request& request) -> std::expected<std::string, http::ApiError> {
@@ -30,9 +36,15 @@ void setUp(app::AppContext& context, const AuthOptions& options) {
             method, pattern, [domain, handler](http::Request& request) { return handler(*domain, request); },
             routeOptions);
     };
+    auto addAsync = [&](verb method, std::string_view pattern, AsyncDomainHandler handler,
+                        http::RouteOptions routeOptions) {
+        context.router.addAsync(
+            method, pattern, [domain, handler](http::Request& request) { return handler(*domain, request); },
+            routeOptions);
+    };
     const auto anonymous = http::RouteOptions::anonymous();
-    add(verb::post, "/api/auth/register", registerAccount, anonymous);
-    add(verb::post, "/api/auth/login", login, anonymous);
+    addAsync(verb::post, "/api/auth/register", registerAccount, anonymous);
+    addAsync(verb::post, "/api/auth/login", login, anonymous);
     add(verb::post, "/api/auth/handoff", createHandoffCode, {});
     add(verb::post, "/api/auth/handoff/exchange", exchangeHandoffCode, anonymous);
     add(verb::post, "/api/auth/refresh", refresh, anonymous);
@@ -47,7 +59,7 @@ void setUp(app::AppContext& context, const AuthOptions& options) {
 }  // namespace
 
 void registerRoutes(app::AppContext& context) {
-    setUp(context, AuthOptions{});
+    setUp(context, AuthOptions::fromSettings(context.config.signIn));
 }
 
 app::DomainSetup domainWith(AuthOptions options) {

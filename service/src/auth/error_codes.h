@@ -20,6 +20,8 @@ inline constexpr std::string_view kRefreshTokenInvalid = "auth.refresh_token_inv
 inline constexpr std::string_view kSessionUserUnavailable = "auth.session_user_unavailable";
 inline constexpr std::string_view kUsernameInvalid = "auth.username_invalid";
 inline constexpr std::string_view kUsernameTaken = "auth.username_taken";
+// 503 while the service stops; the client shows its generic text.
+inline constexpr std::string_view kShuttingDown = "auth.shutting_down";
 
 // Answered with metadata.retryAfterSeconds.
 inline constexpr std::string_view kRateLimited = "common.rate_limited";

@@ -3,73 +3,94 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <expected>
+#include <list>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "auth/clock.h"
 
 namespace parlune::service::auth {
 
 struct RateLimitPolicy {
-    std::uint32_t maxFailures = 5;  // 0 turns limiting off
+    std::uint32_t maxEvents = 5;  // 0 turns limiting off
     std::chrono::seconds window{15 * 60};
 };
 
-// Counts failures per key over a sliding window. Once a key has `maxFailures` failures inside the
-// window it is refused until the oldest of them leaves the window. Thread-safe.
-class FailureRateLimiter {
+// Counts events per key over a sliding window. Once a key has `maxEvents` events inside the window it is
+// refused until the oldest of them leaves the window. The table is bounded: a key whose events have all
+// left the window is dropped, and when `maxKeys` keys are live the one idle longest makes room, so
+// sprayed keys cannot grow memory. Thread-safe.
+class SlidingWindowLimiter {
   public:
-    // Keys above this count are swept of stale entries, so sprayed keys cannot grow memory without bound.
-    static constexpr std::size_t kSweepThreshold = 10000;
+    static constexpr std::size_t kDefaultMaxKeys = 100'000;
 
-    explicit FailureRateLimiter(RateLimitPolicy policy, MonotonicClock clock = steadyMonotonicClock());
+    explicit SlidingWindowLimiter(RateLimitPolicy policy, MonotonicClock clock = steadyMonotonicClock(),
+                                  std::size_t maxKeys = kDefaultMaxKeys);
 
-    // Ok, or the whole seconds (at least 1) until the next attempt may be made.
+    // Ok, or the whole seconds (at least 1) until the next event may happen.
     std::expected<void, std::chrono::seconds> check(std::string_view key) const;
-    void recordFailure(std::string_view key);
+    void record(std::string_view key);
+    // check() and, when allowed, record() in one step, so concurrent requests cannot all pass the check.
+    std::expected<void, std::chrono::seconds> consume(std::string_view key);
     void reset(std::string_view key);
-
-    const RateLimitPolicy& policy() const { return policy_; }
+    // How many keys the table holds.
+    [[nodiscard]] std::size_t size() const;
 
   private:
     using TimePoint = std::chrono::steady_clock::time_point;
+    // Keys in the order of their newest event, oldest first. The keys of an unordered_map keep their
+    // address across rehashing, so these point into the table until their entry is erased.
+    using IdleOrder = std::list<const std::string*>;
+    struct Entry {
+        // Oldest first; only the newest `maxEvents` matter, so no list grows past that.
+        std::vector<TimePoint> events;
+        IdleOrder::iterator idlePosition;
+    };
+    using Table = std::unordered_map<std::string, Entry>;
 
-    void dropExpired(std::deque<TimePoint>& failures, TimePoint now) const;
-    void sweep(TimePoint now);
+    // The wait before `entry` may count another event at `now`; none when it may.
+    [[nodiscard]] std::optional<std::chrono::seconds> waitFor(const Entry& entry, TimePoint now) const;
+    void recordLocked(std::string_view key, TimePoint now);
+    void forget(Table::iterator entry);
+    void dropIdle(TimePoint now);
 
     RateLimitPolicy policy_;
     MonotonicClock clock_;
+    std::size_t maxKeys_;
     mutable std::mutex mutex_;
-    // Only the newest `maxFailures` failures of a key matter, so no list grows past that.
-    mutable std::unordered_map<std::string, std::deque<TimePoint>> failures_;
+    Table entries_;
+    IdleOrder idleOrder_;
 };
 
-// Failed sign-ins, limited per identifier (guessing one account's password) and per client address
-// (trying many accounts from one place).
+// The key a client address is limited under. One IPv6 host usually holds a whole /64, so the /64 counts as
+// one address; an IPv4 address mapped into IPv6 counts as that IPv4 address.
+std::string addressKey(std::string_view remoteAddress);
+
+// Failed sign-ins. The count that stops guessing is kept per account and address: a stranger's wrong
+// passwords never lock the owner out from their own address. A higher count per address stops one place
+// from trying many accounts.
 class LoginRateLimiter {
   public:
-    static constexpr RateLimitPolicy kDefaultIdentifierPolicy{5, std::chrono::minutes(15)};
-    static constexpr RateLimitPolicy kDefaultAddressPolicy{20, std::chrono::minutes(15)};
-
-    explicit LoginRateLimiter(RateLimitPolicy perIdentifier = kDefaultIdentifierPolicy,
-                              RateLimitPolicy perAddress = kDefaultAddressPolicy,
-                              const MonotonicClock& clock = steadyMonotonicClock());
+    LoginRateLimiter(RateLimitPolicy perAccountAndAddress, RateLimitPolicy perAddress,
+                     const MonotonicClock& clock = steadyMonotonicClock(),
+                     std::size_t maxKeys = SlidingWindowLimiter::kDefaultMaxKeys);
 
     // `identifier` must already be normalised (lower case) so that case variants share one count.
     std::expected<void, std::chrono::seconds> check(std::string_view identifier,
                                                     std::string_view address) const;
     void recordFailure(std::string_view identifier, std::string_view address);
-    // Clears the identifier's count only: a success with one's own account must not reset the count of
-    // an address that is trying others.
-    void recordSuccess(std::string_view identifier);
+    // Clears the count of this account from this address only: a success with one's own account must
+    // not reset the count of an address that is trying others.
+    void recordSuccess(std::string_view identifier, std::string_view address);
 
   private:
-    FailureRateLimiter byIdentifier_;
-    FailureRateLimiter byAddress_;
+    SlidingWindowLimiter byAccountAndAddress_;
+    SlidingWindowLimiter byAddress_;
 };
 
 }  // namespace parlune::service::auth

@@ -1,6 +1,7 @@
 #include <boost/json/array.hpp>
 
 #include "auth/accounts.h"
+#include "auth/auth_errors.h"
 #include "auth/auth_handlers.h"
 #include "auth/error_codes.h"
 #include "http/json_util.h"
@@ -44,32 +45,48 @@ http::ApiError legalDocumentsRequired(const std::vector<std::string>& missing) {
 
 }  // namespace
 
-http::HandlerResult registerAccount(AuthDomain& domain, http::Request& request) {
+boost::asio::awaitable<http::HandlerResult> registerAccount(AuthDomain& domain, http::Request& request) {
     auto body = request.jsonObject();
-    if (!body) return std::unexpected(body.error());
+    if (!body) co_return std::unexpected(body.error());
     NewAccount account;
     // A missing member is answered like an invalid one: the client has a text for each of these codes.
     for (auto [field, target] : {std::pair{"username", &account.username}, std::pair{"email", &account.email},
                                  std::pair{"password", &account.password}}) {
         auto text = http::optionalString(*body, field);
-        if (!text) return std::unexpected(text.error());
+        if (!text) co_return std::unexpected(text.error());
         *target = text->value_or("");
     }
     auto displayName = http::optionalString(*body, "displayName");
-    if (!displayName) return std::unexpected(displayName.error());
+    if (!displayName) co_return std::unexpected(displayName.error());
     account.displayName = std::move(*displayName);
 
     auto accepted = parseAcceptances(*body);
-    if (!accepted) return std::unexpected(accepted.error());
+    if (!accepted) co_return std::unexpected(accepted.error());
     // The account rules come first, so the form shows a bad name before the agreements.
-    if (auto checked = checkAccount(account); !checked) return std::unexpected(checked.error());
+    auto checked = checkAccount(account);
+    if (!checked) co_return std::unexpected(checked.error());
     if (auto missing = legal::missingRequiredDocuments(*accepted); !missing.empty())
-        return std::unexpected(legalDocumentsRequired(missing));
+        co_return std::unexpected(legalDocumentsRequired(missing));
 
-    auto user = createAccount(*domain.users, domain.hasher, account, legal::currentAcceptances(*accepted),
-                              domain.now());
-    if (!user) return std::unexpected(user.error());
-    return startSession(domain, *user, request);
+    // Every attempt that gets this far counts, whether it creates an account or finds a name taken, and
+    // everything up to the hash is cheap: a replayed request is refused before it costs a hash.
+    if (auto allowed = domain.registrationLimiter.consume(addressKey(request.remoteAddress())); !allowed)
+        co_return std::unexpected(http::ApiError::rateLimited(allowed.error().count()));
+    if (auto free = checkNamesAreFree(*domain.users, *checked); !free)
+        co_return std::unexpected(free.error());
+
+    // The work captures by reference: this frame outlives the wait, and GCC 12 moves init-captures made
+    // inside a coroutine bytewise, which breaks a short string.
+    const std::string& password = account.password;
+    auto hash = co_await domain.passwords->run(
+        [&password](const PasswordHasher& hasher) { return hasher.hash(password); });
+    if (!hash) co_return std::unexpected(passwordWorkRefused(hash.error()));
+    if (!*hash) co_return std::unexpected(http::ApiError::internal());  // out of memory for the hash
+
+    auto user = storeAccount(*domain.users, std::move(*checked), std::move(**hash), false,
+                             legal::currentAcceptances(*accepted), domain.now());
+    if (!user) co_return std::unexpected(user.error());
+    co_return startSession(domain, *user, request);
 }
 
 }  // namespace parlune::service::auth

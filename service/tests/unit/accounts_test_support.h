@@ -42,6 +42,9 @@ class FakeHub final : public hub::HubService, public hub::EventPublisher {
         return connected_.contains(userId);
     }
     void disconnectUser(const std::string& /*userId*/, std::string_view /*reason*/) override {}
+    void endSession(const std::string& /*userId*/, const std::string& /*sessionId*/) override {}
+    void endOtherSessions(const std::string& /*userId*/,
+                          const std::optional<std::string>& /*keptSessionId*/) override {}
     void removeUserFromGroups(const std::string& /*userId*/,
                               const std::vector<std::string>& /*groups*/) override {}
     void setGroupAccessRule(hub::GroupKind kind, hub::GroupAccessRule rule) override {
@@ -110,7 +113,7 @@ class FakeHub final : public hub::HubService, public hub::EventPublisher {
 class FakeUploads final : public storage::UploadService {
   public:
     std::expected<storage::UploadSession, http::ApiError> createSession(
-        std::string_view keyPrefix, const storage::UploadRequest& request,
+        std::int64_t /*ownerId*/, std::string_view keyPrefix, const storage::UploadRequest& request,
         const storage::UploadRules& rules) override {
         const std::lock_guard lock(mutex_);
         lastRules_ = rules;
@@ -130,6 +133,13 @@ class FakeUploads final : public storage::UploadService {
         if (!objectKey.starts_with(std::string(keyPrefix) + "/") || found == uploaded_.end())
             return std::unexpected(http::ApiError::validation("objectKey", "not uploaded"));
         return found->second;
+    }
+    std::expected<void, http::ApiError> attach(std::string_view objectKey) override {
+        const std::lock_guard lock(mutex_);
+        if (!uploaded_.contains(std::string(objectKey)))
+            return std::unexpected(http::ApiError::validation("objectKey", "not uploaded"));
+        attached_.emplace_back(objectKey);
+        return {};
     }
     std::string publicUrl(std::string_view objectKey) const override {
         return "http://storage.test/" + std::string(objectKey);
@@ -151,6 +161,10 @@ class FakeUploads final : public storage::UploadService {
         const std::lock_guard lock(mutex_);
         return removed_;
     }
+    std::vector<std::string> attached() const {
+        const std::lock_guard lock(mutex_);
+        return attached_;
+    }
     storage::UploadRules lastRules() const {
         const std::lock_guard lock(mutex_);
         return lastRules_;
@@ -161,6 +175,7 @@ class FakeUploads final : public storage::UploadService {
     int sessions_ = 0;
     std::map<std::string, storage::ObjectMeta> uploaded_;
     std::vector<std::string> removed_;
+    std::vector<std::string> attached_;
     storage::UploadRules lastRules_;
 };
 
@@ -201,8 +216,11 @@ inline boost::json::array currentAgreements() {
 class AccountsServer {
   public:
     struct Options {
-        auth::RateLimitPolicy perIdentifier{3, std::chrono::minutes(10)};
+        auth::RateLimitPolicy perAccountAndAddress{3, std::chrono::minutes(10)};
         auth::RateLimitPolicy perAddress{5, std::chrono::minutes(10)};
+        auth::RateLimitPolicy registrationsPerAddress{0, std::chrono::hours(1)};  // 0: tests sign up many
+        unsigned passwordThreads = 2;
+        std::size_t passwordQueue = 16;
         bool withHub = true;
         std::shared_ptr<users::UserRelations> relations;
         bool withServers = false;  // the servers domain (answering the user relations) and messages
@@ -218,11 +236,13 @@ class AccountsServer {
     // Moves the service's wall clock (token and code expiry) forward.
     void advanceClock(std::chrono::seconds by) { *clockOffset_ += by.count(); }
 
+    // `from`: the loopback address the request comes from (see TestServer::request).
     [[nodiscard]] HttpResult call(boost::beast::http::verb method, const std::string& path,
                                   const std::string& accessToken = {},
-                                  const boost::json::value& body = nullptr, Headers headers = {}) const {
+                                  const boost::json::value& body = nullptr, Headers headers = {},
+                                  const std::string& from = "127.0.0.1") const {
         if (!accessToken.empty()) headers.emplace_back("Authorization", "Bearer " + accessToken);
-        return server_.request(method, path, body.is_null() ? std::string{} : jsonText(body), headers);
+        return server_.request(method, path, body.is_null() ? std::string{} : jsonText(body), headers, from);
     }
 
     // Registers with every required agreement accepted; the answer is the AuthResponse (empty on failure).
@@ -246,8 +266,11 @@ class AccountsServer {
     std::vector<app::DomainSetup> domains(const Options& options) {
         auth::AuthOptions authOptions;
         authOptions.passwordCost = auth::PasswordHashCost::minimal();
-        authOptions.loginPerIdentifier = options.perIdentifier;
+        authOptions.loginPerAccountAndAddress = options.perAccountAndAddress;
         authOptions.loginPerAddress = options.perAddress;
+        authOptions.registrationsPerAddress = options.registrationsPerAddress;
+        authOptions.passwordThreads = options.passwordThreads;
+        authOptions.passwordQueue = options.passwordQueue;
         authOptions.wallClock = [offset = clockOffset_] {
             return std::chrono::system_clock::now() + std::chrono::seconds(offset->load());
         };

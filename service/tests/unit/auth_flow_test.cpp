@@ -28,9 +28,21 @@ std::string text(const boost::json::object& object, std::string_view key) {
 }
 
 testkit::HttpResult login(const AccountsServer& server, const std::string& identifier,
-                          const std::string& password, const testkit::Headers& headers = {}) {
+                          const std::string& password, const testkit::Headers& headers = {},
+                          const std::string& from = "127.0.0.1") {
     return server.call(verb::post, "/api/auth/login", {},
-                       boost::json::object{{"identifier", identifier}, {"password", password}}, headers);
+                       boost::json::object{{"identifier", identifier}, {"password", password}}, headers,
+                       from);
+}
+
+testkit::HttpResult signUp(const AccountsServer& server, const std::string& username,
+                           const std::string& from = "127.0.0.1") {
+    return server.call(verb::post, "/api/auth/register", {},
+                       boost::json::object{{"username", username},
+                                           {"email", username + "@example.com"},
+                                           {"password", "correct horse"},
+                                           {"acceptedLegalDocuments", testkit::currentAgreements()}},
+                       {}, from);
 }
 
 testkit::HttpResult refresh(const AccountsServer& server, const std::string& token) {
@@ -181,7 +193,7 @@ TEST(AuthFlowTest, HandoffCodeIsOneShotAndShortLived) {
 }
 
 TEST(AuthFlowTest, RepeatedFailedSignInsAreRateLimited) {
-    AccountsServer server;  // 3 failures per name, 5 per address
+    AccountsServer server;  // 3 failures per account and address, 5 per address
     server.registerUser("erin");
     for (int attempt = 0; attempt < 3; ++attempt)
         expectError(login(server, "erin", "wrong password"), 400, "auth.invalid_credentials");
@@ -199,6 +211,45 @@ TEST(AuthFlowTest, RepeatedFailedSignInsAreRateLimited) {
     expectError(login(server, "nobody-here", "whatever pw"), 400, "auth.invalid_credentials");
     expectError(login(server, "someone-else", "whatever pw"), 400, "auth.invalid_credentials");
     expectError(login(server, "a-third-name", "whatever pw"), 429, "common.rate_limited");
+}
+
+TEST(AuthFlowTest, AStrangersWrongPasswordsDoNotLockTheOwnerOut) {
+    AccountsServer::Options options;
+    options.perAccountAndAddress = {5, std::chrono::minutes(15)};
+    options.perAddress = {8, std::chrono::minutes(15)};
+    AccountsServer server(options);
+    server.registerUser("ivan");
+    const std::string stranger = "127.0.0.2";
+    for (int attempt = 0; attempt < 5; ++attempt)
+        expectError(login(server, "ivan", "guess number " + std::to_string(attempt), {}, stranger), 400,
+                    "auth.invalid_credentials");
+    // The stranger waits, even with the right password; the owner signs in from their own address.
+    expectError(login(server, "ivan", "correct horse", {}, stranger), 429, "common.rate_limited");
+    EXPECT_EQ(login(server, "ivan", "correct horse").status, 200U);
+
+    // Trying other accounts from the stranger's address ends at the address's own limit.
+    for (const char* name : {"judy", "kim", "lee"})
+        expectError(login(server, name, "whatever pw", {}, stranger), 400, "auth.invalid_credentials");
+    expectError(login(server, "mia", "whatever pw", {}, stranger), 429, "common.rate_limited");
+    EXPECT_EQ(login(server, "ivan", "correct horse").status, 200U);
+}
+
+TEST(AuthFlowTest, RegistrationsAreLimitedPerAddress) {
+    AccountsServer::Options options;
+    options.registrationsPerAddress = {5, std::chrono::hours(1)};
+    AccountsServer server(options);
+    for (int i = 0; i < 5; ++i) server.registerUser("settler" + std::to_string(i));
+
+    const auto sixth = signUp(server, "settler5");
+    expectError(sixth, 429, "common.rate_limited");
+    const auto wait = sixth.json().at("metadata").at("retryAfterSeconds").as_int64();
+    EXPECT_GT(wait, 3500);
+    EXPECT_LE(wait, 3600);
+    EXPECT_EQ(sixth.header("retry-after"), std::to_string(wait));
+    // A taken name from the same address is refused as well: it would tell which names exist.
+    expectError(signUp(server, "settler0"), 429, "common.rate_limited");
+
+    EXPECT_EQ(signUp(server, "settler5", "127.0.0.2").status, 200U);
 }
 
 TEST(AuthFlowTest, RegistrationChecksEachField) {

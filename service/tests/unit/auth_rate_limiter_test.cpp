@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "auth/auth_options.h"
 #include "auth/rate_limiter.h"
 
 namespace parlune::service::auth {
@@ -27,14 +29,14 @@ class ManualClock {
 
 TEST(AuthRateLimiter, BlocksAfterTheLimitUntilTheOldestFailureLeavesTheWindow) {
     ManualClock time;
-    FailureRateLimiter limiter({3, seconds(60)}, time.clock());
+    SlidingWindowLimiter limiter({3, seconds(60)}, time.clock());
 
-    limiter.recordFailure("alex");  // t = 0
+    limiter.record("alex");  // t = 0
     time.advance(seconds(10));
-    limiter.recordFailure("alex");  // t = 10
+    limiter.record("alex");  // t = 10
     EXPECT_TRUE(limiter.check("alex"));
     time.advance(seconds(10));
-    limiter.recordFailure("alex");  // t = 20: third failure inside the window
+    limiter.record("alex");  // t = 20: third failure inside the window
 
     const auto blocked = limiter.check("alex");
     ASSERT_FALSE(blocked);
@@ -49,75 +51,150 @@ TEST(AuthRateLimiter, BlocksAfterTheLimitUntilTheOldestFailureLeavesTheWindow) {
     time.advance(std::chrono::milliseconds(500));
     EXPECT_TRUE(limiter.check("alex"));  // sliding: one failure left, two still count
 
-    limiter.recordFailure("alex");  // t = 60: failures at 10, 20, 60
+    limiter.record("alex");  // t = 60: failures at 10, 20, 60
     ASSERT_FALSE(limiter.check("alex"));
     EXPECT_EQ(limiter.check("alex").error(), seconds(10));
 }
 
 TEST(AuthRateLimiter, ResetClearsTheCount) {
     ManualClock time;
-    FailureRateLimiter limiter({2, seconds(60)}, time.clock());
-    limiter.recordFailure("alex");
-    limiter.recordFailure("alex");
+    SlidingWindowLimiter limiter({2, seconds(60)}, time.clock());
+    limiter.record("alex");
+    limiter.record("alex");
     ASSERT_FALSE(limiter.check("alex"));
     limiter.reset("alex");
     EXPECT_TRUE(limiter.check("alex"));
-    limiter.recordFailure("alex");
+    limiter.record("alex");
     EXPECT_TRUE(limiter.check("alex"));
 }
 
 TEST(AuthRateLimiter, ZeroFailuresTurnsLimitingOff) {
-    FailureRateLimiter limiter({0, seconds(60)});
-    for (int i = 0; i < 10; ++i) limiter.recordFailure("alex");
+    SlidingWindowLimiter limiter({0, seconds(60)});
+    for (int i = 0; i < 10; ++i) limiter.record("alex");
     EXPECT_TRUE(limiter.check("alex"));
 }
 
-TEST(AuthRateLimiter, LoginLimitsPerIdentifierAndPerAddress) {
+TEST(AuthRateLimiter, LoginLimitsPerAccountAndAddressAndPerAddress) {
     ManualClock time;
     LoginRateLimiter limiter({2, seconds(60)}, {3, seconds(120)}, time.clock());
 
-    // Two wrong passwords for one account lock that account only.
+    // Two wrong passwords for one account from one address stop that pair only: the owner elsewhere and
+    // other accounts from that address still get through.
     limiter.recordFailure("alex", "10.0.0.1");
     limiter.recordFailure("alex", "10.0.0.1");
-    ASSERT_FALSE(limiter.check("alex", "10.0.0.2"));
-    EXPECT_EQ(limiter.check("alex", "10.0.0.2").error(), seconds(60));
+    ASSERT_FALSE(limiter.check("alex", "10.0.0.1"));
+    EXPECT_EQ(limiter.check("alex", "10.0.0.1").error(), seconds(60));
+    EXPECT_TRUE(limiter.check("alex", "10.0.0.2"));
     EXPECT_TRUE(limiter.check("sam", "10.0.0.1"));
 
-    // A third failure from the address locks the address for every account, for the longer wait.
+    // A third failure from the address stops the address for every account, for the longer wait.
     limiter.recordFailure("sam", "10.0.0.1");
     ASSERT_FALSE(limiter.check("kim", "10.0.0.1"));
     EXPECT_EQ(limiter.check("alex", "10.0.0.1").error(), seconds(120));
+    EXPECT_TRUE(limiter.check("alex", "10.0.0.2"));
 
-    // Signing in to one's own account clears that account, not the address.
-    limiter.recordSuccess("alex");
+    // Signing in clears the pair, not the address.
+    limiter.recordFailure("alex", "10.0.0.2");
+    limiter.recordFailure("alex", "10.0.0.2");
+    ASSERT_FALSE(limiter.check("alex", "10.0.0.2"));
+    limiter.recordSuccess("alex", "10.0.0.2");
     EXPECT_TRUE(limiter.check("alex", "10.0.0.2"));
     EXPECT_FALSE(limiter.check("alex", "10.0.0.1"));
 }
 
-TEST(AuthRateLimiter, DefaultsAreFiveAndTwentyPerFifteenMinutes) {
+TEST(AuthRateLimiter, DefaultsAreFivePerAccountAndAddressAndThirtyPerAddressPerFifteenMinutes) {
     ManualClock time;
-    LoginRateLimiter limiter(LoginRateLimiter::kDefaultIdentifierPolicy,
-                             LoginRateLimiter::kDefaultAddressPolicy, time.clock());
+    const AuthOptions defaults;
+    LoginRateLimiter limiter(defaults.loginPerAccountAndAddress, defaults.loginPerAddress, time.clock());
     for (int i = 0; i < 4; ++i) limiter.recordFailure("alex", "a");
-    EXPECT_TRUE(limiter.check("alex", "b"));
+    EXPECT_TRUE(limiter.check("alex", "a"));
     limiter.recordFailure("alex", "a");
-    ASSERT_FALSE(limiter.check("alex", "b"));
-    EXPECT_EQ(limiter.check("alex", "b").error(), seconds(15 * 60));
-    for (int i = 0; i < 15; ++i) limiter.recordFailure("user" + std::to_string(i), "a");
+    ASSERT_FALSE(limiter.check("alex", "a"));
+    EXPECT_EQ(limiter.check("alex", "a").error(), seconds(15 * 60));
+    EXPECT_TRUE(limiter.check("alex", "b"));
+    for (int i = 0; i < 24; ++i) limiter.recordFailure("user" + std::to_string(i), "a");
+    EXPECT_TRUE(limiter.check("nobody", "a"));
+    limiter.recordFailure("user-last", "a");
     EXPECT_FALSE(limiter.check("nobody", "a"));
 }
 
-TEST(AuthRateLimiter, ConcurrentFailuresAreAllCounted) {
-    FailureRateLimiter limiter({1000, seconds(600)});
+TEST(AuthRateLimiter, TheTableStaysBounded) {
+    ManualClock time;
+    SlidingWindowLimiter limiter({2, seconds(60)}, time.clock(), 3);
+
+    // Keys whose events have all left the window go at the next event.
+    limiter.record("old");
+    time.advance(seconds(61));
+    limiter.record("a");
+    EXPECT_EQ(limiter.size(), 1U);
+
+    // Full of live keys, the one idle longest makes room; a key counted again is not idle.
+    limiter.record("a");  // refused from now on
+    time.advance(seconds(1));
+    limiter.record("b");
+    limiter.record("c");
+    limiter.record("a");
+    limiter.record("d");  // "b" goes
+    EXPECT_EQ(limiter.size(), 3U);
+    EXPECT_FALSE(limiter.check("a"));
+    limiter.record("b");  // counts from zero again
+    EXPECT_TRUE(limiter.check("b"));
+    EXPECT_EQ(limiter.size(), 3U);
+}
+
+TEST(AuthRateLimiter, ConsumeCountsOnlyWhatItAllows) {
+    ManualClock time;
+    SlidingWindowLimiter limiter({3, seconds(60)}, time.clock());
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(limiter.consume("10.0.0.1"));
+    const auto refused = limiter.consume("10.0.0.1");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), seconds(60));
+    time.advance(seconds(60));  // the refusal itself did not count
+    EXPECT_TRUE(limiter.consume("10.0.0.1"));
+    EXPECT_TRUE(limiter.consume("10.0.0.2"));
+}
+
+TEST(AuthRateLimiter, AddressKeysGroupOneIpv6HostsWholeNetwork) {
+    const struct {
+        const char* address;
+        const char* key;
+    } cases[] = {
+        {"203.0.113.7", "203.0.113.7"},
+        {"2001:db8:1:2:aaaa::1", "2001:db8:1:2::/64"},
+        {"2001:db8:1:2:bbbb:cccc:dddd:eeee", "2001:db8:1:2::/64"},
+        {"2001:db8:1:3::1", "2001:db8:1:3::/64"},
+        {"::ffff:203.0.113.7", "203.0.113.7"},
+        {"", ""},
+        {"not an address", "not an address"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(addressKey(c.address), c.key) << c.address;
+}
+
+TEST(AuthRateLimiter, ConcurrentEventsAreAllCounted) {
+    SlidingWindowLimiter limiter({1000, seconds(600)});
     std::vector<std::jthread> threads;
     threads.reserve(4);
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&limiter] {
-            for (int i = 0; i < 250; ++i) limiter.recordFailure("alex");
+            for (int i = 0; i < 250; ++i) limiter.record("alex");
         });
     }
     threads.clear();
     EXPECT_FALSE(limiter.check("alex"));
+}
+
+TEST(AuthRateLimiter, ConcurrentConsumersNeverPassTheLimit) {
+    SlidingWindowLimiter limiter({100, seconds(600)});
+    std::atomic<int> allowed = 0;
+    std::vector<std::jthread> threads;
+    threads.reserve(4);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 50; ++i) allowed += limiter.consume("10.0.0.1") ? 1 : 0;
+        });
+    }
+    threads.clear();
+    EXPECT_EQ(allowed.load(), 100);
 }
 
 }  // namespace

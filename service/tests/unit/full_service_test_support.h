@@ -186,8 +186,9 @@ class FullService {
     static std::vector<app::DomainSetup> domains() {
         auth::AuthOptions options;
         options.passwordCost = auth::PasswordHashCost::minimal();
-        options.loginPerIdentifier = {0, std::chrono::minutes(1)};  // 0: no limit
+        options.loginPerAccountAndAddress = {0, std::chrono::minutes(1)};  // 0: no limit
         options.loginPerAddress = {0, std::chrono::minutes(1)};
+        options.registrationsPerAddress = {0, std::chrono::minutes(1)};
         return {storage::registerRoutes,      auth::domainWith(options), hub::registerRoutes,
                 users::registerRoutes,        servers::registerRoutes,   messages::registerRoutes,
                 invites::registerRoutes,      friends::registerRoutes,   conversations::registerRoutes,
