@@ -316,6 +316,12 @@ constexpr Migration kMigrations[] = {
      ") STRICT;"
      // Slow mode asks for a member's latest message in a channel.
      "CREATE INDEX messages_by_author_in_channel ON messages (channel_id, author_id, id);"},
+    {10, "message_invokers",
+     // A bot's answer to a slash command keeps who ran the command: the text is theirs to answer for,
+     // and slow mode counts it as their post.
+     "ALTER TABLE messages ADD COLUMN invoked_by_user_id INTEGER REFERENCES users(id);"
+     "CREATE INDEX messages_by_invoker_in_channel ON messages (channel_id, invoked_by_user_id, id)"
+     " WHERE invoked_by_user_id IS NOT NULL;"},
 };
 
 std::expected<int, DbError> currentVersion(Connection& connection) {

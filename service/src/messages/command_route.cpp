@@ -8,6 +8,7 @@
 #include "messages/message_announcer.h"
 #include "messages/message_json.h"
 #include "messages/message_routes.h"
+#include "messages/slowmode.h"
 
 namespace parlune::service::messages {
 namespace {
@@ -63,14 +64,20 @@ class CommandRoute {
         auto input = parseCommandInput(*rawInput, **command);
         if (!input) return std::unexpected(input.error());
 
+        // The bot posts on the caller's behalf, so the caller's slow mode applies and the answer keeps
+        // who asked for it.
+        const auto now = std::chrono::system_clock::now();
+        if (auto ok = checkSlowmode(*messages_, *access, request.callerId(), now); !ok)
+            return std::unexpected(ok.error());
         auto answer = replies_->answer((*command)->botUsername, input->name, input->values);
         if (!answer) return std::unexpected(targetNotFound());  // a command no bot here answers
         auto created = messages_->create({access->channel.id,
                                           (*command)->botUserId,
                                           std::move(*answer),
                                           std::nullopt,
-                                          http::formatIsoTime(std::chrono::system_clock::now()),
-                                          {}});
+                                          http::formatIsoTime(now),
+                                          {},
+                                          request.callerId()});
         if (!created) return std::unexpected(storageFailed(created.error()));
         announcer_.announce(access->channel.id, "NewMessage", messageJson(*created, uploads_.get()));
         return Response::noContent();

@@ -31,8 +31,9 @@ class EditRoutes {
           announcer_(domain.access, domain.hub),
           uploads_(domain.uploads) {}
 
+    // The author, while they may still send messages in the channel: rewriting is writing.
     HandlerResult edit(Request& request) const {
-        auto access = gate_.open(request);
+        auto access = gate_.openFor(request, "SendMessages");
         if (!access) return std::unexpected(access.error());
         auto message = target(request, access->channel.id);
         if (!message) return std::unexpected(message.error());

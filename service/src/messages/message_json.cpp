@@ -19,6 +19,15 @@ boost::json::value replyJson(const std::optional<ReplyRow>& reply) {
     };
 }
 
+boost::json::value invokerJson(const std::optional<InvokerRow>& invoker) {
+    if (!invoker) return nullptr;
+    return boost::json::object{
+        {"userId", http::idToString(invoker->userId)},
+        {"username", invoker->username},
+        {"displayName", invoker->displayName},
+    };
+}
+
 boost::json::array attachmentsJson(const std::vector<AttachmentRow>& attachments,
                                    const storage::UploadService* uploads) {
     boost::json::array answer;
@@ -58,6 +67,7 @@ boost::json::object messageJson(const MessageRow& message, const storage::Upload
         {"reactions", boost::json::array{}},
         {"poll", nullptr},
         {"linkPreview", nullptr},
+        {"invokedBy", invokerJson(message.invokedBy)},
     };
 }
 

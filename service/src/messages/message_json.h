@@ -16,6 +16,8 @@ inline constexpr std::chrono::hours kAttachmentUrlLifetime{1};
 
 // The Message the client reads, each attachment with a freshly signed URL (empty without a storage
 // service). Reactions, polls, link previews and forwarding are not stored yet, so they answer empty.
+// A bot's answer to a slash command names who ran it in `invokedBy` ({userId, username, displayName});
+// it is null on every other message.
 boost::json::object messageJson(const MessageRow& message, const storage::UploadService* uploads);
 
 // The ChannelReadState the client reads.

@@ -35,6 +35,13 @@ struct AttachmentRow {
     bool isImage = false;
 };
 
+// Who ran the slash command a bot's message answers.
+struct InvokerRow {
+    std::int64_t userId = 0;
+    std::string username;
+    std::string displayName;
+};
+
 struct MessageRow {
     std::int64_t id = 0;
     std::int64_t channelId = 0;
@@ -49,6 +56,7 @@ struct MessageRow {
     bool deleted = false;
     std::optional<ReplyRow> replyTo;
     std::vector<AttachmentRow> attachments;  // in the order sent
+    std::optional<InvokerRow> invokedBy;     // set on a bot's answer to a command
 };
 
 struct NewAttachment {
@@ -66,6 +74,7 @@ struct NewMessage {
     std::optional<std::int64_t> replyToMessageId;
     std::string createdAt;
     std::vector<NewAttachment> attachments;
+    std::optional<std::int64_t> invokedByUserId;  // who ran the command a bot answers with this
 };
 
 // A bot's slash command with its options in declared order.
@@ -130,10 +139,10 @@ class MessageRepository {
                                                                        const std::string& editedAt) = 0;
     // Marks the message deleted; false when there was no live message to delete.
     virtual std::expected<bool, db::DbError> markDeleted(std::int64_t channelId, std::int64_t messageId) = 0;
-    // When `authorId` last wrote in the channel, deleted messages included (deleting does not reset
-    // slow mode).
+    // When `userId` last wrote in the channel or had a bot answer a command there, deleted messages
+    // included (deleting does not reset slow mode).
     virtual std::expected<std::optional<std::string>, db::DbError> lastPostedAt(std::int64_t channelId,
-                                                                                std::int64_t authorId) = 0;
+                                                                                std::int64_t userId) = 0;
     // Of `userIds`, the members of the server who take mention notifications there.
     virtual std::expected<std::vector<std::int64_t>, db::DbError> mentionableMembers(
         std::int64_t serverId, const std::vector<std::int64_t>& userIds) = 0;

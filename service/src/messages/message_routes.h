@@ -33,7 +33,8 @@ void registerAttachmentRoutes(app::AppContext& context, const MessageDomain& dom
 // PATCH and DELETE /api/channels/:channelId/messages/:messageId, announced as MessageUpdated and
 // MessageDeleted.
 void registerEditRoutes(app::AppContext& context, const MessageDomain& domain);
-// POST /api/channels/:channelId/interactions/commands: the command's bot answers in the channel.
+// POST /api/channels/:channelId/interactions/commands: the command's bot answers in the channel, under
+// the caller's slow mode and naming the caller on its answer.
 void registerCommandRoute(app::AppContext& context, const MessageDomain& domain);
 // GET and PUT /api/channels/:channelId/read-state, GET /api/servers/:serverId/read-states.
 void registerReadStateRoutes(app::AppContext& context, const MessageDomain& domain);

@@ -1,6 +1,4 @@
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <iostream>
 
 #include "http/json_util.h"
@@ -11,6 +9,7 @@
 #include "messages/message_content.h"
 #include "messages/message_json.h"
 #include "messages/message_routes.h"
+#include "messages/slowmode.h"
 
 namespace parlune::service::messages {
 namespace {
@@ -41,13 +40,6 @@ ApiError replyTargetNotFound() {
             {{"field", "replyToMessageId"}}};
 }
 
-ApiError slowmodeLimited(std::int64_t retryAfterSeconds) {
-    return {verb::status::too_many_requests,
-            std::string(error_code::kSlowmodeRateLimited),
-            "Slow mode is on in this channel.",
-            {{"retryAfterSeconds", retryAfterSeconds}}};
-}
-
 class SendRoute {
   public:
     SendRoute(const MessageDomain& domain, const app::ServiceRegistry& services)
@@ -75,9 +67,12 @@ class SendRoute {
         if (!attachments) return std::unexpected(attachments.error());
 
         const auto now = std::chrono::system_clock::now();
-        if (auto ok = checkSlowmode(*access, callerId, now); !ok) return std::unexpected(ok.error());
+        if (auto ok = checkSlowmode(*messages_, *access, callerId, now); !ok)
+            return std::unexpected(ok.error());
+        if (auto kept = keepAttachments(*attachments, uploads_.get()); !kept)
+            return std::unexpected(kept.error());
         auto created = messages_->create({channelId, callerId, std::move(*content), *replyTo,
-                                          http::formatIsoTime(now), std::move(*attachments)});
+                                          http::formatIsoTime(now), std::move(*attachments), std::nullopt});
         // Two sends racing with the same file: the key is unique, so the second one loses here.
         if (!created && created.error().isUniqueViolation()) return std::unexpected(attachmentDuplicate(0));
         if (!created) return std::unexpected(storageFailed(created.error()));
@@ -104,23 +99,6 @@ class SendRoute {
         if (!found) return std::unexpected(storageFailed(found.error()));
         if (!*found) return std::unexpected(replyTargetNotFound());
         return id;
-    }
-
-    // Members who moderate the channel, or may change its slow mode, are not slowed down.
-    std::expected<void, ApiError> checkSlowmode(const servers::ChannelAccess& access, std::int64_t callerId,
-                                                std::chrono::system_clock::time_point now) const {
-        const auto slowmode = access.channel.slowmodeSeconds;
-        if (slowmode <= 0 || access.may("ManageMessages") || access.may("EditChannels")) return {};
-        auto last = messages_->lastPostedAt(access.channel.id, callerId);
-        if (!last) return std::unexpected(storageFailed(last.error()));
-        if (!*last) return {};
-        const auto lastAt = http::parseIsoTime(**last);
-        if (!lastAt) return {};
-        const auto wait =
-            std::chrono::duration<double>(std::chrono::seconds(slowmode) - (now - *lastAt)).count();
-        if (wait <= 0) return {};
-        return std::unexpected(
-            slowmodeLimited(std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(wait)))));
     }
 
     std::shared_ptr<MessageRepository> messages_;

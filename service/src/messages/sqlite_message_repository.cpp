@@ -16,10 +16,12 @@ namespace {
 constexpr std::string_view kSelectMessages =
     "SELECT m.id, m.channel_id, m.author_id, u.username, u.display_name, u.avatar_url, m.content,"
     " m.created_at, m.edited_at, m.pinned_at, m.deleted,"
-    " q.id, q.author_id, qu.display_name, qu.avatar_url, q.content, q.deleted"
+    " q.id, q.author_id, qu.display_name, qu.avatar_url, q.content, q.deleted,"
+    " iu.id, iu.username, iu.display_name"
     " FROM messages m JOIN users u ON u.id = m.author_id"
     " LEFT JOIN messages q ON q.id = m.reply_to_message_id"
-    " LEFT JOIN users qu ON qu.id = q.author_id ";
+    " LEFT JOIN users qu ON qu.id = q.author_id"
+    " LEFT JOIN users iu ON iu.id = m.invoked_by_user_id ";
 
 MessageRow readMessage(const db::Statement& row) {
     MessageRow message{row.columnInt64(0),
@@ -34,11 +36,14 @@ MessageRow readMessage(const db::Statement& row) {
                        row.columnOptionalText(9),
                        row.columnBool(10),
                        std::nullopt,
-                       {}};
+                       {},
+                       std::nullopt};
     if (!row.columnIsNull(11)) {
         message.replyTo = ReplyRow{row.columnInt64(11),        row.columnInt64(12), row.columnText(13),
                                    row.columnOptionalText(14), row.columnText(15),  row.columnBool(16)};
     }
+    if (!row.columnIsNull(17))
+        message.invokedBy = InvokerRow{row.columnInt64(17), row.columnText(18), row.columnText(19)};
     return message;
 }
 
@@ -158,14 +163,16 @@ class SqliteMessageRepository final : public MessageRepository {
         auto transaction = db::Transaction::begin(*lease);
         if (!transaction) return std::unexpected(transaction.error());
         auto insert = lease->prepare(
-            "INSERT INTO messages (channel_id, author_id, content, created_at, reply_to_message_id)"
-            " VALUES (?1, ?2, ?3, ?4, ?5)");
+            "INSERT INTO messages"
+            " (channel_id, author_id, content, created_at, reply_to_message_id, invoked_by_user_id)"
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
         if (!insert) return std::unexpected(insert.error());
         insert->bind(1, message.channelId)
             .bind(2, message.authorId)
             .bind(3, message.content)
             .bind(4, message.createdAt)
-            .bind(5, message.replyToMessageId);
+            .bind(5, message.replyToMessageId)
+            .bind(6, message.invokedByUserId);
         if (auto ok = insert->run(); !ok) return std::unexpected(ok.error());
         const auto messageId = lease->lastInsertRowId();
         auto row = lease->prepare(
@@ -243,13 +250,17 @@ class SqliteMessageRepository final : public MessageRepository {
     }
 
     std::expected<std::optional<std::string>, db::DbError> lastPostedAt(std::int64_t channelId,
-                                                                        std::int64_t authorId) override {
+                                                                        std::int64_t userId) override {
         auto lease = database_.lease();
+        // The newest of two index lookups: the user's own latest message and the latest bot answer to
+        // one of their commands.
         auto rows = lease->prepare(
-            "SELECT created_at FROM messages WHERE channel_id = ?1 AND author_id = ?2 ORDER BY id DESC LIMIT "
-            "1");
+            "SELECT created_at FROM messages WHERE id = (SELECT max(id) FROM ("
+            " SELECT max(id) AS id FROM messages WHERE channel_id = ?1 AND author_id = ?2"
+            " UNION ALL"
+            " SELECT max(id) FROM messages WHERE channel_id = ?1 AND invoked_by_user_id = ?2))");
         if (!rows) return std::unexpected(rows.error());
-        rows->bind(1, channelId).bind(2, authorId);
+        rows->bind(1, channelId).bind(2, userId);
         auto step = rows->step();
         if (!step) return std::unexpected(step.error());
         if (!*step) return std::nullopt;

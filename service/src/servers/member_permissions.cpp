@@ -27,6 +27,10 @@ std::vector<std::string_view> MemberPermissions::inChannel(const ChannelRow& cha
     return evaluate(server, subject, overrides, channel);
 }
 
+std::vector<std::string_view> MemberPermissions::inCategory(std::int64_t categoryId) const {
+    return channelPermissions(server, subject, rulesOf(overrides.byCategory, categoryId), {});
+}
+
 bool allows(const std::vector<std::string_view>& permissions, std::string_view name) {
     return holds(permissions, "Administrator") || holds(permissions, name);
 }

@@ -33,6 +33,8 @@ struct MemberPermissions {
     [[nodiscard]] std::int64_t userId() const { return subject.userId; }
     [[nodiscard]] bool isOwner() const { return view.server.ownerId == subject.userId; }
     [[nodiscard]] std::vector<std::string_view> inChannel(const ChannelRow& channel) const;
+    // What the member holds at the category itself: the server-wide list with the category's rules.
+    [[nodiscard]] std::vector<std::string_view> inCategory(std::int64_t categoryId) const;
 };
 
 // Whether `permissions` grant `name`; Administrator among them grants every one.

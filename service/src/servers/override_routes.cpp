@@ -51,11 +51,24 @@ boost::json::object ruleJson(const StoredOverrideRule& stored) {
     };
 }
 
-// The channel or category of the path, checked to belong to the server.
+// The channel or category of the path, checked to belong to the server, with what the editor holds
+// there.
 struct Surface {
     OverrideSurface kind = OverrideSurface::channel;
     std::int64_t id = 0;
+    std::vector<std::string_view> editorPermissions;
 };
+
+// The roles and members of the server: what role and member rules may name.
+struct RuleTargets {
+    std::vector<RoleRow> roles;
+    std::vector<MemberRow> members;
+};
+
+ApiError outranked() {
+    return ApiError::forbidden(
+        "Rules can only be changed for roles and members below your own highest role.");
+}
 
 class OverrideRoutes {
   public:
@@ -63,9 +76,9 @@ class OverrideRoutes {
         : repositories_(std::move(repositories)), change_(repositories_.permissions, std::move(hub)) {}
 
     HandlerResult list(Request& request, OverrideSurface kind) const {
-        auto editor = editorOf(request);
+        auto editor = callerIn(*repositories_.permissions, request);
         if (!editor) return std::unexpected(editor.error());
-        auto surface = surfaceOf(request, editor->serverId(), kind);
+        auto surface = managedSurface(request, *editor, kind);
         if (!surface) return std::unexpected(surface.error());
         auto rules = repositories_.overrides->rules(surface->kind, surface->id);
         if (!rules) return std::unexpected(storageFailed(rules.error()));
@@ -75,18 +88,25 @@ class OverrideRoutes {
     }
 
     HandlerResult replace(Request& request, OverrideSurface kind) const {
-        auto editor = editorOf(request);
+        auto editor = callerIn(*repositories_.permissions, request);
         if (!editor) return std::unexpected(editor.error());
-        auto surface = surfaceOf(request, editor->serverId(), kind);
+        auto surface = managedSurface(request, *editor, kind);
         if (!surface) return std::unexpected(surface.error());
         auto body = request.jsonObject();
         if (!body) return std::unexpected(body.error());
         auto rules = readOverrideRules(*body);
         if (!rules) return std::unexpected(rules.error());
-        if (auto known = checkTargets(editor->serverId(), *rules); !known)
-            return std::unexpected(known.error());
-        if (auto granted = checkGrants(*editor, *surface, *rules); !granted)
+        auto targets = targetsOf(editor->serverId());
+        if (!targets) return std::unexpected(targets.error());
+        if (auto known = checkTargets(*targets, *rules); !known) return std::unexpected(known.error());
+        auto stored = repositories_.overrides->rules(surface->kind, surface->id);
+        if (!stored) return std::unexpected(storageFailed(stored.error()));
+        std::vector<OverrideRule> current;
+        for (auto& rule : *stored) current.push_back(std::move(rule.rule));
+        if (auto granted = checkGrants(*editor, current, *rules); !granted)
             return std::unexpected(granted.error());
+        if (auto ranked = checkRanks(*editor, *targets, current, *rules); !ranked)
+            return std::unexpected(ranked.error());
 
         auto done = change_.run(editor->serverId(), [&] {
             return repositories_.overrides->replace(editor->serverId(), surface->kind, surface->id, *rules);
@@ -96,16 +116,27 @@ class OverrideRoutes {
     }
 
   private:
-    std::expected<MemberPermissions, ApiError> editorOf(const Request& request) const {
-        auto member = callerIn(*repositories_.permissions, request);
-        if (!member) return std::unexpected(member.error());
-        if (!holds(member->server, "EditChannels") && !holds(member->server, "ManageRoles"))
+    // The editor must view the surface and hold EditChannels or ManageRoles there, not only server-wide:
+    // a rule list must not open a channel its editor is kept out of.
+    std::expected<Surface, ApiError> managedSurface(const Request& request, const MemberPermissions& editor,
+                                                    OverrideSurface kind) const {
+        auto surface = surfaceOf(request, editor, kind);
+        if (!surface) return std::unexpected(surface.error());
+        const auto& held = surface->editorPermissions;
+        if (!allows(held, "ViewChannel")) {
+            // As the channel list leaves such a channel out, it answers as if it did not exist.
+            if (kind == OverrideSurface::channel)
+                return std::unexpected(ApiError::notFound("The channel was not found."));
             return std::unexpected(ApiError::forbidden());
-        return member;
+        }
+        if (!allows(held, "EditChannels") && !allows(held, "ManageRoles"))
+            return std::unexpected(ApiError::forbidden());
+        return surface;
     }
 
-    std::expected<Surface, ApiError> surfaceOf(const Request& request, std::int64_t serverId,
+    std::expected<Surface, ApiError> surfaceOf(const Request& request, const MemberPermissions& editor,
                                                OverrideSurface kind) const {
+        const auto serverId = editor.serverId();
         if (kind == OverrideSurface::channel) {
             const auto id = http::idFromString(request.pathParam("channelId"));
             if (!id) return std::unexpected(ApiError::notFound("The channel was not found."));
@@ -113,32 +144,36 @@ class OverrideRoutes {
             if (!channel) return std::unexpected(storageFailed(channel.error()));
             if (!*channel || (*channel)->serverId != serverId)
                 return std::unexpected(ApiError::notFound("The channel was not found."));
-            return Surface{kind, *id};
+            return Surface{kind, *id, editor.inChannel(**channel)};
         }
         const auto id = http::idFromString(request.pathParam("categoryId"));
         auto categories = repositories_.channels->categories(serverId);
         if (!categories) return std::unexpected(storageFailed(categories.error()));
         if (!id || std::ranges::find(*categories, *id, &CategoryRow::id) == categories->end())
             return std::unexpected(ApiError::notFound("The category was not found."));
-        return Surface{kind, *id};
+        return Surface{kind, *id, editor.inCategory(*id)};
     }
 
-    // Role rules name one of the server's own roles (not the built-in one: that is the Everyone rule);
-    // member rules name a member.
-    std::expected<void, ApiError> checkTargets(std::int64_t serverId,
-                                               const std::vector<OverrideRule>& rules) const {
+    std::expected<RuleTargets, ApiError> targetsOf(std::int64_t serverId) const {
         auto roles = repositories_.members->roles(serverId);
         if (!roles) return std::unexpected(storageFailed(roles.error()));
         auto members = repositories_.members->members(serverId);
         if (!members) return std::unexpected(storageFailed(members.error()));
+        return RuleTargets{std::move(*roles), std::move(*members)};
+    }
+
+    // Role rules name one of the server's own roles (not the built-in one: that is the Everyone rule);
+    // member rules name a member.
+    static std::expected<void, ApiError> checkTargets(const RuleTargets& targets,
+                                                      const std::vector<OverrideRule>& rules) {
         for (const auto& rule : rules) {
             if (rule.roleId) {
-                const auto role = std::ranges::find(*roles, *rule.roleId, &RoleRow::id);
-                if (role == roles->end() || role->isSystemDefault)
+                const auto role = std::ranges::find(targets.roles, *rule.roleId, &RoleRow::id);
+                if (role == targets.roles.end() || role->isSystemDefault)
                     return std::unexpected(ApiError::validation("targetRoleId", "The role was not found."));
             }
             if (rule.userId &&
-                std::ranges::find(*members, *rule.userId, &MemberRow::userId) == members->end())
+                std::ranges::find(targets.members, *rule.userId, &MemberRow::userId) == targets.members.end())
                 return std::unexpected(ApiError::validation("targetUserId", "The member was not found."));
         }
         return {};
@@ -146,17 +181,41 @@ class OverrideRoutes {
 
     // Nobody hands out through a rule what they do not hold themselves, unless the same target was
     // allowed it already.
-    std::expected<void, ApiError> checkGrants(const MemberPermissions& editor, const Surface& surface,
-                                              const std::vector<OverrideRule>& rules) const {
-        auto stored = repositories_.overrides->rules(surface.kind, surface.id);
-        if (!stored) return std::unexpected(storageFailed(stored.error()));
+    static std::expected<void, ApiError> checkGrants(const MemberPermissions& editor,
+                                                     const std::vector<OverrideRule>& current,
+                                                     const std::vector<OverrideRule>& rules) {
         const RoleActor actor{editor.isOwner(), editor.server, 0};
         for (const auto& rule : rules) {
-            const auto before = std::ranges::find_if(
-                *stored, [&](const StoredOverrideRule& old) { return sameTarget(old.rule, rule); });
-            const auto current = before == stored->end() ? std::vector<std::string>{} : before->rule.allow;
-            if (auto refused = ungrantable(actor, current, rule.allow); !refused.empty())
+            const auto before =
+                std::ranges::find_if(current, [&](const OverrideRule& old) { return sameTarget(old, rule); });
+            const auto allowed = before == current.end() ? std::vector<std::string>{} : before->allow;
+            if (auto refused = ungrantable(actor, allowed, rule.allow); !refused.empty())
                 return std::unexpected(cannotGrant(refused, "You cannot allow permissions you do not hold."));
+        }
+        return {};
+    }
+
+    // Rules bind the roles and members they name, so only someone above those may change them (the
+    // owner, or a member whose top role is strictly higher). Rules left as they were stay acceptable,
+    // so a list holding them can still be saved.
+    static std::expected<void, ApiError> checkRanks(const MemberPermissions& editor,
+                                                    const RuleTargets& targets,
+                                                    const std::vector<OverrideRule>& current,
+                                                    const std::vector<OverrideRule>& rules) {
+        const RoleActor actor{editor.isOwner(), editor.server, rankOf(editor.subject.roleIds, targets.roles)};
+        for (const auto& target : changedTargets(current, rules)) {
+            if (target.roleId) {
+                const auto role = std::ranges::find(targets.roles, *target.roleId, &RoleRow::id);
+                if (role != targets.roles.end() && !outranks(actor, role->position))
+                    return std::unexpected(outranked());
+            }
+            if (target.userId) {
+                const auto member = std::ranges::find(targets.members, *target.userId, &MemberRow::userId);
+                if (member == targets.members.end()) continue;  // left the server: binds nobody
+                if ((member->isOwner && !actor.isOwner) ||
+                    !outranks(actor, rankOf(member->roleIds, targets.roles)))
+                    return std::unexpected(outranked());
+            }
         }
         return {};
     }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The permission override rules of channels and categories: read and replace a whole list. Both need
-// EditChannels or ManageRoles.
+// ViewChannel and EditChannels or ManageRoles as evaluated at that channel or category; a replacement
+// may change rules only for roles and members below the editor's own top role.
 
 #include <memory>
 

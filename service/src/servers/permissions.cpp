@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace parlune::service::servers {
 
@@ -36,6 +37,33 @@ std::vector<std::string_view> serverPermissions(bool isOwner, const std::vector<
 
 bool sameTarget(const OverrideRule& a, const OverrideRule& b) {
     return a.target == b.target && a.roleId == b.roleId && a.userId == b.userId;
+}
+
+namespace {
+
+// What a rule does to its target; an absent rule does nothing.
+std::pair<std::set<std::string>, std::set<std::string>> effectOf(std::span<const OverrideRule> rules,
+                                                                 const OverrideRule& target) {
+    const auto rule =
+        std::ranges::find_if(rules, [&](const OverrideRule& r) { return sameTarget(r, target); });
+    if (rule == rules.end()) return {};
+    return {{rule->allow.begin(), rule->allow.end()}, {rule->deny.begin(), rule->deny.end()}};
+}
+
+}  // namespace
+
+std::vector<OverrideRule> changedTargets(std::span<const OverrideRule> current,
+                                         std::span<const OverrideRule> wanted) {
+    std::vector<OverrideRule> changed;
+    const auto consider = [&](const OverrideRule& rule) {
+        if (std::ranges::any_of(changed, [&](const OverrideRule& seen) { return sameTarget(seen, rule); }))
+            return;
+        if (effectOf(current, rule) != effectOf(wanted, rule))
+            changed.push_back({rule.target, rule.roleId, rule.userId, {}, {}});
+    };
+    for (const auto& rule : current) consider(rule);
+    for (const auto& rule : wanted) consider(rule);
+    return changed;
 }
 
 namespace {

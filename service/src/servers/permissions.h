@@ -54,6 +54,11 @@ struct OverrideRule {
 // Whether two rules name the same target (a list holds at most one rule per target).
 bool sameTarget(const OverrideRule& a, const OverrideRule& b);
 
+// The targets whose rule `wanted` adds, removes or alters compared with `current`, each once. A rule
+// with empty lists counts as no rule: it changes nothing for its target.
+std::vector<OverrideRule> changedTargets(std::span<const OverrideRule> current,
+                                         std::span<const OverrideRule> wanted);
+
 // Who asks, as far as override rules care: the user and the roles assigned to them in the server.
 struct OverrideSubject {
     std::int64_t userId = 0;

@@ -15,6 +15,10 @@ std::int64_t rankOf(const std::vector<std::int64_t>& roleIds, const std::vector<
     return rank;
 }
 
+bool outranks(const RoleActor& actor, std::int64_t rank) {
+    return actor.isOwner || rank < actor.rank;
+}
+
 bool mayManageRoles(const RoleActor& actor) {
     return actor.isOwner || (holds(actor.permissions, "ManageRoles") && actor.rank > 0);
 }
@@ -22,13 +26,13 @@ bool mayManageRoles(const RoleActor& actor) {
 bool mayEditRole(const RoleActor& actor, const RoleRow& role) {
     if (actor.isOwner) return true;
     if (!mayManageRoles(actor)) return false;
-    return role.isSystemDefault || role.position < actor.rank;
+    return role.isSystemDefault || outranks(actor, role.position);
 }
 
 bool mayEditMemberRoles(const RoleActor& actor, bool isSelf, bool targetIsOwner, std::int64_t targetRank) {
     if (actor.isOwner) return true;
     if (!holds(actor.permissions, "ManageRoles") || targetIsOwner) return false;
-    return isSelf || targetRank < actor.rank;
+    return isSelf || outranks(actor, targetRank);
 }
 
 std::vector<std::string> ungrantable(const RoleActor& actor, const std::vector<std::string>& current,

@@ -22,6 +22,9 @@ struct RoleActor {
 // The position of the most senior role among `roleIds` (unknown ids and the built-in role skipped).
 std::int64_t rankOf(const std::vector<std::int64_t>& roleIds, const std::vector<RoleRow>& roles);
 
+// Whether the actor stands above a role or member of `rank`: the owner above everyone, anybody else
+// only strictly above it.
+bool outranks(const RoleActor& actor, std::int64_t rank);
 // May create roles and reach the role editor at all.
 bool mayManageRoles(const RoleActor& actor);
 // May edit (or, for roles other than the built-in one, delete and assign) the role.

@@ -149,6 +149,44 @@ TEST_F(CommandRoute, TheBotAnswersAsAnOrdinaryMessageToEveryViewer) {
     EXPECT_TRUE(goblin.at("content").as_string().starts_with("3d4 → "));
 }
 
+TEST_F(CommandRoute, TheAnswerNamesWhoRanTheCommand) {
+    sql("UPDATE users SET display_name = 'Mia' WHERE id = ?1", member_.rowId());
+    service_.hub().takeEvents();
+    ASSERT_EQ(run(commandId("Parlune Bot", "echo"), "/echo <@" + owner_.id + "> says hi").status, 204U);
+    const auto message = service_.hub().takeEvents().front().arguments.at(0);
+    EXPECT_EQ(message.at("authorDisplayName"), "Parlune Bot");
+    EXPECT_EQ(message.at("invokedBy"),
+              (json::object{{"userId", member_.id}, {"username", "member"}, {"displayName", "Mia"}}));
+    const auto page = get(owner_, "/api/channels/" + general_ + "/messages?limit=1");
+    EXPECT_EQ(page.at("messages").at(0), message) << "kept with the message";
+}
+
+// A command's answer is the caller's post: it waits out slow mode like a message, and starts the wait.
+TEST_F(CommandRoute, SlowModeCountsCommandsAndMessagesAlike) {
+    sql("UPDATE channels SET slowmode_seconds = 30 WHERE id = ?1", toRowId(general_));
+    const auto echo = commandId("Parlune Bot", "echo");
+    ASSERT_EQ(run(echo, "/echo first").status, 204U);
+    const auto stored = count("SELECT count(*) FROM messages");
+    expectError(run(echo, "/echo again"), 429, "messages.slowmode_rate_limited");
+    expectError(send(member_, general_, json::object{{"content", "text"}}), 429,
+                "messages.slowmode_rate_limited");
+    EXPECT_EQ(count("SELECT count(*) FROM messages"), stored) << "nothing was posted";
+
+    sql("UPDATE messages SET created_at = '2000-01-01T00:00:00.000Z' WHERE channel_id = ?1",
+        toRowId(general_));
+    sendText(member_, general_, "a message first");
+    expectError(run(echo, "/echo then a command"), 429, "messages.slowmode_rate_limited");
+
+    // Whoever moderates messages is not slowed down, by commands either.
+    const auto byOwner = [&](const std::string& rawInput) {
+        return call(verb::post, owner_, "/api/channels/" + general_ + "/interactions/commands",
+                    json::object{{"commandId", echo}, {"rawInput", rawInput}})
+            .status;
+    };
+    EXPECT_EQ(byOwner("/echo one"), 204U);
+    EXPECT_EQ(byOwner("/echo two"), 204U);
+}
+
 TEST(DemoBots, TheDemoServerListsBothBotsCommandsAndTheBotsCannotSignIn) {
     FullService service;
     const auto seeded = seed::seedDemo(service.server().app().context(), "demo-password");

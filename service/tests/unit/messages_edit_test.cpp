@@ -109,6 +109,19 @@ TEST_F(EditAndDelete, OnlyTheAuthorEditsAndTheAuthorOrAModeratorDeletes) {
     }
 }
 
+TEST_F(EditAndDelete, AnAuthorWhoMayNoLongerSendCannotRewriteOldMessages) {
+    const auto id = sendText(member_, general_, "original");
+    revokeFromEveryone("SendMessages");
+    service_.hub().takeEvents();
+
+    expectError(call(verb::patch, member_, path(id), json::object{{"content", "rewritten"}}), 403,
+                "messages.operation_forbidden");
+    EXPECT_TRUE(service_.hub().takeEvents().empty());
+    EXPECT_EQ(get(member_, "/api/channels/" + general_ + "/messages").at("messages").at(0).at("content"),
+              "original");
+    EXPECT_EQ(call(verb::delete_, member_, path(id)).status, 204U) << "taking it back is still allowed";
+}
+
 TEST_F(EditAndDelete, EditsFollowTheContentRules) {
     const auto id = sendText(member_, general_, "same");
     service_.hub().takeEvents();

@@ -26,14 +26,15 @@ TEST_F(SendMessage, AnswersTheMessageTheClientReadsAndKeepsIt) {
     const auto id = std::string(message.at("id").as_string());
     EXPECT_TRUE(message.at("createdAt").is_string());
     message.erase("createdAt");
-    EXPECT_EQ(json::value(message),
-              json::parse(
-                  R"({"id":")" + id + R"(","channelId":")" + general_ + R"(","authorId":")" + owner_.id +
-                  R"(","authorUsername":"owner","authorDisplayName":"Owen",)"
-                  R"("authorAvatarUrl":"http://a.test/o.png","content":"hello )" +
-                  mention +
-                  R"(","editedAt":null,"pinnedAt":null,"isDeleted":false,"replyTo":null,)"
-                  R"("forwardedFrom":null,"attachments":[],"reactions":[],"poll":null,"linkPreview":null})"));
+    EXPECT_EQ(
+        json::value(message),
+        json::parse(R"({"id":")" + id + R"(","channelId":")" + general_ + R"(","authorId":")" + owner_.id +
+                    R"(","authorUsername":"owner","authorDisplayName":"Owen",)"
+                    R"("authorAvatarUrl":"http://a.test/o.png","content":"hello )" +
+                    mention +
+                    R"(","editedAt":null,"pinnedAt":null,"isDeleted":false,"replyTo":null,)"
+                    R"("forwardedFrom":null,"attachments":[],"reactions":[],"poll":null,"linkPreview":null,)"
+                    R"("invokedBy":null})"));
 
     const auto reply = send(member_, general_, json::object{{"content", "hi!"}, {"replyToMessageId", id}});
     ASSERT_EQ(reply.status, 201U) << reply.body;

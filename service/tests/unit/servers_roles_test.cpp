@@ -379,7 +379,7 @@ json::object everyoneRule(json::array allow, json::array deny) {
 TEST_F(RoleAdmin, OverrideRulesReadBackAsWrittenAndNeedChannelOrRoleRights) {
     const auto path = "/channels/" + firstChannel() + "/permissions";
     const json::array rules{
-        everyoneRule({"SendMessages", "AddReactions"}, {"ViewChannel"}),
+        everyoneRule({"SendMessages", "AddReactions"}, {"Stream"}),
         json::object{{"targetType", "Role"},
                      {"targetRoleId", roleIds_["Team"]},
                      {"allowPermissions", json::array{}},
@@ -400,7 +400,7 @@ TEST_F(RoleAdmin, OverrideRulesReadBackAsWrittenAndNeedChannelOrRoleRights) {
     EXPECT_TRUE(stored[0].at("targetRoleId").is_null());
     EXPECT_TRUE(stored[0].at("targetUserId").is_null());
     EXPECT_EQ(stored[0].at("allowPermissions"), (json::array{"AddReactions", "SendMessages"}));
-    EXPECT_EQ(stored[0].at("denyPermissions"), (json::array{"ViewChannel"}));
+    EXPECT_EQ(stored[0].at("denyPermissions"), (json::array{"Stream"}));
     EXPECT_EQ(stored[1].at("targetRoleId"), json::value(roleIds_["Team"]));
     EXPECT_TRUE(stored[1].at("allowPermissions").as_array().empty()) << "an empty rule is kept";
     EXPECT_EQ(stored[2].at("targetUserId"), json::value(userId("crew")));
@@ -482,6 +482,137 @@ TEST_F(RoleAdmin, BadOverrideListsAreRefusedWhole) {
              json::object{{"overrides", json::array{everyoneRule({"SendMessages", "KickMembers"}, {})}}})
             .status,
         204U);
+}
+
+// The text category is for Leads only (so is its channel); in the voice channel Mods lose ManageRoles.
+// Holding a managing permission server-wide reaches neither.
+TEST_F(RoleAdmin, RulesAreReachableOnlyWhereTheEditorSeesAndManagesThem) {
+    const auto channels = call(verb::get, "owner", "/channels").json().as_array();
+    const auto& text = channels.at(0).at("type") == "text" ? channels.at(0) : channels.at(1);
+    const auto& voice = channels.at(0).at("type") == "text" ? channels.at(1) : channels.at(0);
+    const auto hidden = "/channels/" + std::string(text.at("id").as_string()) + "/permissions";
+    const auto category = "/categories/" + std::string(text.at("categoryId").as_string()) + "/permissions";
+    const auto voicePath = "/channels/" + std::string(voice.at("id").as_string()) + "/permissions";
+    const json::array leadsOnly{
+        everyoneRule({}, {"ViewChannel"}),
+        json::object{{"targetType", "Role"},
+                     {"targetRoleId", roleIds_["Leads"]},
+                     {"allowPermissions", json::array{"ViewChannel"}}},
+    };
+    ASSERT_EQ(call(verb::put, "owner", category, json::object{{"overrides", leadsOnly}}).status, 204U);
+    ASSERT_EQ(call(verb::put, "owner", voicePath,
+                   json::object{{"overrides",
+                                 json::array{json::object{{"targetType", "Role"},
+                                                          {"targetRoleId", roleIds_["Mods"]},
+                                                          {"denyPermissions", json::array{"ManageRoles"}}}}}})
+                  .status,
+              204U);
+    const auto storedBefore = [&] {
+        return call(verb::get, "owner", hidden).body + call(verb::get, "owner", category).body +
+               call(verb::get, "owner", voicePath).body;
+    };
+    const auto before = storedBefore();
+
+    struct Case {
+        const char* name;
+        const char* who;
+        verb method;
+        std::string path;
+        unsigned status;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"ManageRoles cannot read a channel it cannot see", "mod", verb::get, hidden, 404,
+         "common.not_found"},
+        {"nor clear its rules to get in", "mod", verb::put, hidden, 404, "common.not_found"},
+        {"nor clear those of a category it cannot see", "mod", verb::put, category, 403, "common.forbidden"},
+        {"ManageRoles denied in the channel", "mod", verb::put, voicePath, 403, "common.forbidden"},
+        {"no managing permission at all", "crew", verb::get, voicePath, 403, "common.forbidden"},
+        {"a stranger", "stranger", verb::get, voicePath, 404, "moderation.server_not_found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectError(call(c.method, c.who, c.path, json::object{{"overrides", json::array{}}}), c.status,
+                    c.code);
+    }
+    EXPECT_EQ(storedBefore(), before) << "nothing was written";
+    const auto modSees = call(verb::get, "mod", "/channels").json().as_array();
+    EXPECT_EQ(modSees.size(), 1U) << "the channel stays hidden";
+
+    EXPECT_EQ(call(verb::get, "lead", hidden).status, 200U) << "seeing and managing there suffices";
+    EXPECT_EQ(call(verb::get, "admin", hidden).status, 200U) << "no rule keeps Administrator out";
+    EXPECT_EQ(call(verb::put, "lead", category, json::object{{"overrides", leadsOnly}}).status, 204U)
+        << "the rule of the editor's own role may be saved unchanged";
+}
+
+// Stored in the voice channel and its category: a deny each for Leads (above mod), Team (below) and
+// lead (above); mod (ManageRoles, rank 4) edits.
+TEST_F(RoleAdmin, RulesBindingRolesOrMembersNotBelowTheEditorStayAsTheyAre) {
+    const auto channels = call(verb::get, "owner", "/channels").json().as_array();
+    const auto& voice = channels.at(0).at("type") == "voice" ? channels.at(0) : channels.at(1);
+    const std::map<std::string, std::string> paths = {
+        {"channel", "/channels/" + std::string(voice.at("id").as_string()) + "/permissions"},
+        {"category", "/categories/" + std::string(voice.at("categoryId").as_string()) + "/permissions"}};
+    const auto roleRule = [&](const char* role, json::array deny) {
+        return json::object{
+            {"targetType", "Role"}, {"targetRoleId", roleIds_.at(role)}, {"denyPermissions", deny}};
+    };
+    const auto memberRule = [&](const char* person, json::array deny) {
+        return json::object{
+            {"targetType", "Member"}, {"targetUserId", userId(person)}, {"denyPermissions", deny}};
+    };
+    const json::array stored{roleRule("Leads", {"Speak"}), roleRule("Team", {"Speak"}),
+                             memberRule("lead", {"Stream"})};
+    const auto storedAnd = [&](json::object extra) {
+        auto list = stored;
+        list.emplace_back(std::move(extra));
+        return list;
+    };
+
+    struct Case {
+        const char* name;
+        const char* who;
+        const char* surface;
+        json::array overrides;
+        unsigned status;
+    };
+    const Case cases[] = {
+        {"lifting a deny on a higher role", "mod", "channel", {stored.at(1), stored.at(2)}, 403},
+        {"the same in a category", "mod", "category", {stored.at(1), stored.at(2)}, 403},
+        {"emptying a higher member's rule",
+         "mod",
+         "channel",
+         {stored.at(0), stored.at(1), memberRule("lead", {})},
+         403},
+        {"adding a rule for the editor's own role", "mod", "channel", storedAnd(roleRule("Mods", {"Speak"})),
+         403},
+        {"adding a rule for a peer", "mod", "channel", storedAnd(memberRule("peer", {"Speak"})), 403},
+        {"adding a rule for the owner, who holds no role", "mod", "channel",
+         storedAnd(memberRule("owner", {"Speak"})), 403},
+        {"Administrator is bound by its rank too", "admin", "channel", storedAnd(roleRule("Mods", {"Speak"})),
+         403},
+        {"changing what binds those below, higher rules kept in another order",
+         "mod",
+         "channel",
+         {stored.at(2), roleRule("Team", {}), memberRule("crew", {"Speak"}), stored.at(0)},
+         204},
+        {"an empty rule for a higher role changes nothing", "mod", "category",
+         storedAnd(roleRule("Mods", {})), 204},
+        {"the owner changes anything", "owner", "channel", {}, 204},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto& path = paths.at(c.surface);
+        ASSERT_EQ(call(verb::put, "owner", path, json::object{{"overrides", stored}}).status, 204U);
+        const auto before = call(verb::get, "owner", path).body;
+        const auto answer = call(verb::put, c.who, path, json::object{{"overrides", c.overrides}});
+        if (c.status == 403U) {
+            expectError(answer, 403, "common.forbidden");
+            EXPECT_EQ(call(verb::get, "owner", path).body, before) << "nothing was written";
+        } else {
+            EXPECT_EQ(answer.status, c.status) << answer.body;
+        }
+    }
 }
 
 }  // namespace
