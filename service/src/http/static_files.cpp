@@ -50,7 +50,7 @@ std::optional<std::vector<std::string>> safeSegments(std::string_view encoded) {
 
 }  // namespace
 
-StaticFiles::StaticFiles(const std::filesystem::path& root) {
+StaticFiles::StaticFiles(const std::filesystem::path& root, PagePolicy policy) : policy_(std::move(policy)) {
     std::error_code ec;
     auto canonical = std::filesystem::canonical(root, ec);
     if (!ec && std::filesystem::is_directory(canonical, ec)) root_ = std::move(canonical);
@@ -84,6 +84,18 @@ std::optional<StaticFiles::Found> StaticFiles::resolve(std::string_view encodedP
         if (auto file = inside(candidate)) return Found{*file, contentTypeFor(*file)};
     }
     return std::nullopt;
+}
+
+std::optional<Response> StaticFiles::serve(std::string_view encodedPath) const {
+    auto found = resolve(encodedPath);
+    if (!found) return std::nullopt;
+    auto response = Response::fromFile(found->file, found->contentType);
+    const bool page = found->file.extension() == ".html";
+    // Hashed bundle names never change content; everything else must be revalidated.
+    const bool immutable = encodedPath.starts_with("/assets/") && !page;
+    response.withHeader("Cache-Control", immutable ? "public, max-age=31536000, immutable" : "no-cache");
+    policy_.decorate(response, page);
+    return response;
 }
 
 std::string StaticFiles::contentTypeFor(const std::filesystem::path& file) {

@@ -60,6 +60,24 @@ TEST_F(StaticFilesTest, ServesFilesAndFallsBackToTheSinglePageApp) {
     EXPECT_EQ(head.header("content-length"), "18");
 }
 
+TEST_F(StaticFilesTest, EveryPageAnswerCarriesThePagePolicy) {
+    for (const char* target : {"/", "/about", "/some/route?code=abc"}) {
+        for (const auto method : {verb::get, verb::head}) {
+            SCOPED_TRACE(target);
+            const auto answer = server_.request(method, target);
+            EXPECT_NE(answer.header("content-security-policy").find("frame-ancestors 'none'"),
+                      std::string::npos);
+            EXPECT_EQ(answer.header("x-frame-options"), "DENY");
+            EXPECT_EQ(answer.header("referrer-policy"), "no-referrer");
+            EXPECT_EQ(answer.header("x-content-type-options"), "nosniff");
+        }
+    }
+    for (const char* target : {"/assets/app-1234.js", "/sounds.wav"}) {
+        const auto answer = server_.request(verb::get, target);
+        EXPECT_EQ(answer.header("x-content-type-options"), "nosniff") << target;
+    }
+}
+
 TEST_F(StaticFilesTest, ServicePathsNeverFallBack) {
     for (const char* target : {"/api/nope", "/api", "/hubs/nope", "/storage", "/downloads/desktop/x/y"}) {
         const auto answer = server_.request(verb::get, target);
