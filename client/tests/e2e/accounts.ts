@@ -37,6 +37,13 @@ export async function registerAccount(
   return (await answer.json()) as AuthAnswer;
 }
 
+/** Signs in through the form of the sign-in screen shown on `page`. */
+export async function signInThroughForm(page: Page, username: string, password = PASSWORD) {
+  await page.getByTestId('signin-identifier').fill(username);
+  await page.getByTestId('signin-password').fill(password);
+  await page.getByTestId('signin-password').press('Enter');
+}
+
 /** Opens the page already signed in, as a page with a stored session does. */
 export async function openSignedIn(
   page: Page,

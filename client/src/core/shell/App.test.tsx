@@ -8,7 +8,12 @@ import { serverApi } from '../api/serverApi';
 import { flushPromises, installDesktopHost, removeDesktopHost } from '../host/fakeBridge.testkit';
 import type { FakeBridge } from '../host/fakeBridge.testkit';
 import { setLanguagePreference } from '../i18n';
+import {
+  answerLinkConfirmation,
+  useLinkConfirmationStore,
+} from '../linkConfirmation/linkConfirmationStore';
 import { forgetCachedTokens } from '../session/storedSession';
+import { handledHandoffCodes } from '../startup/handledCodes';
 import { useAuthStore } from '../stores/authStore';
 import { useToastStore } from '../stores/toastStore';
 import { mountInDocument, unmountAll } from '../testing/reactRoot.testkit';
@@ -96,6 +101,44 @@ describe('root view', () => {
       await Promise.resolve();
     });
     expect(page.querySelector('[data-testid="toast"]')).toBeNull();
+  });
+});
+
+describe('a link that would sign in another account', () => {
+  afterEach(() => {
+    answerLinkConfirmation(false);
+    handledHandoffCodes.clear();
+    window.history.replaceState(null, '', '/');
+  });
+
+  const dialog = () => byTestId(document.body, 'link-confirmation');
+
+  it('asks a user signed in on this page; Escape keeps the session and the address loses the code', async () => {
+    storeSession();
+    window.history.replaceState(null, '', '/?code=H1');
+    const exchange = vi.spyOn(authApi, 'exchangeHandoff');
+    const page = await mount();
+
+    expect(dialog().textContent).toContain('Robin Reef');
+    expect(document.activeElement).toBe(byTestId(dialog(), 'link-confirmation-cancel'));
+    expect(window.location.search).toBe('');
+    await act(async () => {
+      dialog().dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
+      await flushPromises();
+    });
+    expect(useLinkConfirmationStore.getState().request).toBeNull();
+    expect(exchange).not.toHaveBeenCalled();
+    expect(byTestId(page, 'dock-user-name').textContent).toBe('Robin Reef');
+  });
+
+  it('asks in the desktop app too, for a link the app was opened with', async () => {
+    const bridge = installDesktopHost();
+    storeSession(bridge);
+    bridge.respond('deepLink.getCurrent', ['parlune://auth?code=H1']);
+    const exchange = vi.spyOn(authApi, 'exchangeHandoff');
+    await mount();
+    expect(dialog().textContent).toContain('Robin Reef');
+    expect(exchange).not.toHaveBeenCalled();
   });
 });
 

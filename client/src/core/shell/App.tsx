@@ -4,6 +4,7 @@ import { SignInScreen } from '../auth/SignInScreen';
 import { DiagnosticsPage } from '../diagnostics/DiagnosticsPage';
 import { useLog } from '../diagnostics/useLog';
 import { hasHostBridge } from '../host';
+import { LinkConfirmationDialog } from '../linkConfirmation/LinkConfirmationDialog';
 import { ExternalLinkDialog } from '../overlays/ExternalLinkDialog';
 import { QuickSwitcher } from '../overlays/QuickSwitcher';
 import { ToastStack } from '../overlays/ToastStack';
@@ -35,7 +36,7 @@ export function App() {
   const signedIn = useAuthStore((state) => state.isAuthenticated);
   useTrayBridge();
   const updateGate = useStartupUpdateGate();
-  useLinkBootstrap();
+  useLinkBootstrap(restored);
 
   let stage = null;
   if (updateGate.state.phase !== 'idle') {
@@ -57,6 +58,7 @@ export function App() {
       {signedIn ? <SettingsDialog /> : null}
       {signedIn ? <ServerSettingsWindow /> : null}
       <ExternalLinkDialog />
+      <LinkConfirmationDialog />
       <QuickSwitcher />
       <ToastStack />
     </div>

@@ -42,9 +42,18 @@ async function openAlreadyJoined(code: string): Promise<boolean> {
   return true;
 }
 
-export async function openInvite(code: string): Promise<void> {
+/** Whether the invite may be joined; declining leaves everything as it was. */
+export type InviteConsent = (code: string) => Promise<boolean>;
+
+const goAhead: InviteConsent = () => Promise.resolve(true);
+
+export async function openInvite(code: string, consent: InviteConsent = goAhead): Promise<void> {
   if (!handledInviteCodes.take(code)) return;
   try {
+    if (!(await consent(code))) {
+      handledInviteCodes.release(code);
+      return;
+    }
     const server = await inviteApi.join(code);
     await openServerAfterInvite(server.id, server);
     useToastStore.getState().success(translate('app.invite.accepted'));

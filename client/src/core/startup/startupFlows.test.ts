@@ -101,17 +101,12 @@ describe('invite opening', () => {
     expect(navigation.openServer).toHaveBeenCalledWith('s1');
   });
 
-  it('holds an invite while signed out and opens it at once while signed in', async () => {
+  it('holds an invite that arrives while signed out', () => {
     useAuthStore.setState({ isAuthenticated: false });
     const join = vi.spyOn(inviteApi, 'join').mockResolvedValue(aServer('s1'));
     deliverInvite('LATER');
     expect(usePendingInviteStore.getState().code).toBe('LATER');
     expect(join).not.toHaveBeenCalled();
-
-    useAuthStore.setState({ isAuthenticated: true });
-    markFirstLoadSettled();
-    deliverInvite('NOW');
-    await vi.waitFor(() => expect(join).toHaveBeenCalledWith('NOW'));
   });
 });
 

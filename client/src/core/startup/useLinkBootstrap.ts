@@ -1,11 +1,12 @@
 // Links that start the client somewhere: the page's own address (browser handoff), the URLs the
 // desktop application was opened with and those it receives later, and the invite held for sign-in.
-import { useEffect } from 'react';
+import { useEffect, useRef } from 'react';
 import { getCurrentDeepLinks, isDesktopFlag, onDeepLinkUrls } from '../host';
 import { translate } from '../i18n';
 import { useAuthStore } from '../stores/authStore';
 import { useToastStore } from '../stores/toastStore';
 import { firstDeepLinkTarget, pageAddressTarget } from './deepLink';
+import type { DeepLinkTarget } from './deepLink';
 import { openInvite } from './inviteOpening';
 import {
   holdJumpLink,
@@ -23,20 +24,20 @@ function handleUrlList(urls: readonly string[]): void {
 
 /**
  * Reads `code`, `invite` and `jump` from the address and removes them so a reload does not repeat
- * them.
+ * them. The jump is held for the workspace at once; a sign-in code or invite is answered for later,
+ * once it is known who is signed in.
  */
-function takePageAddressTarget(): void {
+function takePageAddressTarget(): DeepLinkTarget | null {
   const target = pageAddressTarget(window.location.search);
   const jump = parseJumpParameter(new URLSearchParams(window.location.search).get(JUMP_PARAMETER));
-  if (!target.handoffCode && !target.inviteCode && !jump) return;
+  if (!target.handoffCode && !target.inviteCode && !jump) return null;
   const url = new URL(window.location.href);
   url.searchParams.delete('code');
   url.searchParams.delete('invite');
   url.searchParams.delete(JUMP_PARAMETER);
   window.history.replaceState(window.history.state, '', url.pathname + url.search + url.hash);
   if (jump) holdJumpLink(jump);
-  if (target.handoffCode) handleLinkTarget(target);
-  else if (target.inviteCode) usePendingInviteStore.getState().hold(target.inviteCode);
+  return target.handoffCode || target.inviteCode ? target : null;
 }
 
 async function bootstrapDeepLinks(isLive: () => boolean) {
@@ -47,13 +48,25 @@ async function bootstrapDeepLinks(isLive: () => boolean) {
   return unsubscribe;
 }
 
-export function useLinkBootstrap(): void {
+/**
+ * `restored` turns true once the stored session is known: whether a link asks first depends on
+ * who is signed in, so no link is handled before.
+ */
+export function useLinkBootstrap(restored: boolean): void {
   const signedIn = useAuthStore((state) => state.isAuthenticated);
   const pendingInvite = usePendingInviteStore((state) => state.code);
 
+  // Taken from the address as the app mounts, before the workspace opens a channel of its own.
+  const addressTarget = useRef<DeepLinkTarget | null>(null);
   useEffect(() => {
-    takePageAddressTarget();
+    addressTarget.current ??= takePageAddressTarget();
   }, []);
+  useEffect(() => {
+    const target = addressTarget.current;
+    if (!restored || !target) return;
+    addressTarget.current = null;
+    handleLinkTarget(target);
+  }, [restored]);
 
   useEffect(() => {
     if (!signedIn) return;
@@ -68,7 +81,7 @@ export function useLinkBootstrap(): void {
   }, [signedIn, pendingInvite]);
 
   useEffect(() => {
-    if (!isDesktopFlag()) return undefined;
+    if (!restored || !isDesktopFlag()) return undefined;
     let live = true;
     let unsubscribe: (() => void) | null = null;
     bootstrapDeepLinks(() => live)
@@ -84,5 +97,5 @@ export function useLinkBootstrap(): void {
       live = false;
       unsubscribe?.();
     };
-  }, []);
+  }, [restored]);
 }
