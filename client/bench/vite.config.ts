@@ -1,5 +1,5 @@
 // Builds the timeline benchmark page on its own, so the product build never sees it. The page talks to
-// the service that serves it, so the built-in origin is only a placeholder the page replaces.
+// the service that serves it (a browser page's own origin), so the built-in origin is only a placeholder.
 import { fileURLToPath } from 'node:url';
 import path from 'node:path';
 import react from '@vitejs/plugin-react';
@@ -12,6 +12,7 @@ export default defineConfig({
   plugins: [react()],
   define: {
     __PARLUNE_SERVICE_ORIGIN__: JSON.stringify('http://127.0.0.1'),
+    __PARLUNE_BROWSER_USES_SERVICE_ORIGIN__: JSON.stringify(false),
     __PARLUNE_PROFILE__: JSON.stringify('production'),
     __PARLUNE_VERSION__: JSON.stringify('bench'),
   },
