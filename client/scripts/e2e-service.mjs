@@ -31,6 +31,9 @@ const service = spawn(
     '--client-dist',
     path.join(clientDir, 'dist'),
     '--seed-demo',
+    // Every account of the suite registers from this one address.
+    '--registrations-per-address',
+    '0',
   ],
   { stdio: ['ignore', 'ignore', 'inherit'] },
 );

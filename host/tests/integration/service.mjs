@@ -14,7 +14,9 @@ const password = 'host-e2e-password-1';
 // Starts the service on a fresh data folder; resolves once it answers.
 export async function startService() {
   const dataFolder = mkdtempSync(path.join(tmpdir(), 'parlune-host-service-'));
-  const child = spawn(serviceBinary, ['--listen', '127.0.0.1:5080', '--data', dataFolder], { stdio: 'ignore' });
+  // Every account of these tests registers from this one address.
+  const args = ['--listen', '127.0.0.1:5080', '--data', dataFolder, '--registrations-per-address', '0'];
+  const child = spawn(serviceBinary, args, { stdio: 'ignore' });
   const exited = new Promise((resolve) => child.on('exit', resolve));
   const stop = async () => {
     if (child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
