@@ -5,7 +5,7 @@
 namespace parlune::service::auth {
 
 PasswordWorkers::PasswordWorkers(PasswordHasher hasher, unsigned threads, std::size_t queueLength)
-    : hasher_(std::move(hasher)),
+    : hasher_(hasher),
       capacity_(std::max(1U, threads) + queueLength),
       pool_(std::max(1U, threads)) {}
 

@@ -3,6 +3,7 @@
 #include <boost/asio/associated_executor.hpp>
 #include <boost/asio/async_result.hpp>
 #include <boost/asio/awaitable.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/asio/use_awaitable.hpp>
@@ -54,20 +55,23 @@ class PasswordWorkers {
                                       });
                     return;
                 }
-                boost::asio::post(pool_, [this, held = std::move(*admission), caller,
-                                          handler = std::move(handler), job = std::move(job)]() mutable {
-                    std::exception_ptr failure;
-                    Outcome outcome;
-                    try {
-                        outcome.emplace(job(hasher_));
-                    } catch (...) {
-                        failure = std::current_exception();
-                    }
-                    boost::asio::post(caller, [handler = std::move(handler), failure,
-                                               outcome = std::move(outcome)]() mutable {
-                        std::move(handler)(failure, std::move(outcome));
+                // The caller's executor counts the work as outstanding until the answer is back, as for
+                // any asynchronous operation, so that its loop does not run dry in the meantime.
+                boost::asio::post(
+                    pool_, [this, held = std::move(*admission), work = boost::asio::make_work_guard(caller),
+                            handler = std::move(handler), job = std::move(job)]() mutable {
+                        std::exception_ptr failure;
+                        Outcome outcome;
+                        try {
+                            outcome.emplace(job(hasher_));
+                        } catch (...) {
+                            failure = std::current_exception();
+                        }
+                        boost::asio::post(work.get_executor(), [handler = std::move(handler), failure,
+                                                                outcome = std::move(outcome)]() mutable {
+                            std::move(handler)(failure, std::move(outcome));
+                        });
                     });
-                });
             },
             boost::asio::use_awaitable, std::move(work));
     }
