@@ -21,6 +21,7 @@ namespace {
 using namespace parlune::service;
 using boost::beast::http::verb;
 using testkit::browserForm;
+using testkit::filesUnder;
 using testkit::HttpResult;
 using testkit::TestForm;
 using testkit::TestFormPart;
@@ -67,16 +68,6 @@ bool eventually(Condition condition, std::chrono::seconds timeout = std::chrono:
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
-}
-
-std::size_t filesUnder(const std::filesystem::path& folder) {
-    std::size_t count = 0;
-    std::error_code ec;
-    for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        if (it->is_regular_file()) ++count;
-    }
-    return count;
 }
 
 // A connection that sends a request bit by bit, to see what the service does before all of it is sent.

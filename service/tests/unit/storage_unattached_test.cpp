@@ -13,18 +13,10 @@ namespace parlune::service::storage {
 namespace {
 
 using std::chrono::hours;
+using testkit::filesUnder;
 
 constexpr std::int64_t kStoredAt = 1'800'000'000;
 
-std::size_t filesUnder(const std::filesystem::path& folder) {
-    std::size_t count = 0;
-    std::error_code ec;
-    for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        if (it->is_regular_file()) ++count;
-    }
-    return count;
-}
 
 class StorageUnattached : public ::testing::Test {
   protected:

@@ -12,6 +12,8 @@
 namespace parlune::service::storage {
 namespace {
 
+using testkit::filesUnder;
+
 constexpr std::int64_t kNow = 1'800'000'000;
 constexpr std::string_view kContentType = "multipart/form-data; boundary=XyZ";
 
@@ -43,15 +45,6 @@ std::string codeOf(const Result& result) {
     return result ? "accepted" : result.error().code;
 }
 
-std::size_t filesUnder(const std::filesystem::path& folder) {
-    std::size_t count = 0;
-    std::error_code ec;
-    for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        if (it->is_regular_file()) ++count;
-    }
-    return count;
-}
 
 class StorageUploadReceiver : public ::testing::Test {
   protected:

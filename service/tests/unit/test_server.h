@@ -34,6 +34,17 @@
 
 namespace parlune::service::testkit {
 
+// How many files lie anywhere below `folder` (0 when it does not exist).
+inline std::size_t filesUnder(const std::filesystem::path& folder) {
+    std::size_t count = 0;
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->is_regular_file()) ++count;
+    }
+    return count;
+}
+
 // A folder under the system temp folder, removed with everything in it.
 class TempDir {
   public:
