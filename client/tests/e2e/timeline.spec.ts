@@ -176,26 +176,22 @@ test('the New divider and the read state come back after a reload', async ({ pag
   await page.reload();
   await expect(divider).toHaveCount(1);
 
-  // The waiter comes first: the page being replaced may still measure its view (a refused report
-  // waits for the next measurement) and send the report itself, after which the new page has nothing
-  // left to report.
-  const reported = page.waitForResponse(
-    (answer) => answer.url().endsWith('/read-state') && answer.request().method() === 'PUT',
-  );
+  // Once reports may pass, the view reports what it shows. The page being replaced may send that
+  // report itself and be gone before its answer arrives, so the service's state is what is awaited.
   reportsAllowed = true;
   await page.reload();
-  expect((await reported).ok()).toBe(true);
-  await expect(divider).toHaveCount(0);
+  const readState = () =>
+    api<{ unreadCount: number; lastReadMessageId: string }>(
+      request,
+      room.guest,
+      'GET',
+      `/channels/${room.channelId}/read-state`,
+    );
+  await expect.poll(async () => (await readState()).lastReadMessageId).toBe(fresh[2]?.id);
   await page.reload();
   await expect(row(page, fresh[2]?.id ?? '')).toBeVisible();
   await expect(divider).toHaveCount(0);
-  const state = await api<{ unreadCount: number; lastReadMessageId: string }>(
-    request,
-    room.guest,
-    'GET',
-    `/channels/${room.channelId}/read-state`,
-  );
-  expect(state).toMatchObject({ unreadCount: 0, lastReadMessageId: fresh[2]?.id });
+  expect(await readState()).toMatchObject({ unreadCount: 0, lastReadMessageId: fresh[2]?.id });
 });
 
 test('a message sent while the live connection was cut shows up once it is back', async ({
