@@ -5,9 +5,7 @@
 namespace parlune::service::auth {
 
 PasswordWorkers::PasswordWorkers(PasswordHasher hasher, unsigned threads, std::size_t queueLength)
-    : hasher_(hasher),
-      capacity_(std::max(1U, threads) + queueLength),
-      pool_(std::max(1U, threads)) {}
+    : hasher_(hasher), capacity_(std::max(1U, threads) + queueLength), pool_(std::max(1U, threads)) {}
 
 PasswordWorkers::~PasswordWorkers() {
     stop();

@@ -17,7 +17,6 @@ using testkit::filesUnder;
 
 constexpr std::int64_t kStoredAt = 1'800'000'000;
 
-
 class StorageUnattached : public ::testing::Test {
   protected:
     void store(const std::string& key) {

@@ -45,7 +45,6 @@ std::string codeOf(const Result& result) {
     return result ? "accepted" : result.error().code;
 }
 
-
 class StorageUploadReceiver : public ::testing::Test {
   protected:
     StorageUploadReceiver() {
