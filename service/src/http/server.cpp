@@ -87,15 +87,16 @@ std::size_t bodyLimitFor(const Router::Route* route, std::size_t fallback) {
     return route != nullptr && route->options.maxBodyBytes ? *route->options.maxBodyBytes : fallback;
 }
 
-// Reads what the client still sends after a refused body, so closing does not reset the connection
-// before it has read the answer.
-asio::awaitable<void> drain(beast::tcp_stream& stream) {
+// Reads what the client still sends after a refused body (for up to `linger` and `maxBytes`), so closing
+// does not reset the connection before it has read the answer.
+asio::awaitable<void> drain(beast::tcp_stream& stream, std::chrono::seconds linger = kDrainAfterRefusal,
+                            std::size_t maxBytes = kMaxDrainBytes) {
     boost::system::error_code ignored;
     stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
-    stream.expires_after(kDrainAfterRefusal);
+    stream.expires_after(linger);
     std::array<char, 16384> scratch{};
     std::size_t total = 0;
-    while (total < kMaxDrainBytes) {
+    while (total < maxBytes) {
         auto [ec, n] = co_await stream.async_read_some(asio::buffer(scratch), as_tuple(use_awaitable));
         if (ec) break;
         total += n;
@@ -111,16 +112,7 @@ asio::awaitable<void> refuseOverLimit(beast::tcp_stream& stream) {
                            {{"retryAfterSeconds", kRetryOverLimitAfterSeconds}}};
     stream.expires_after(kLingerAfterOverLimit);
     const auto outcome = co_await writeResponse(stream, HttpRequest{}, Response::error(refusal), false);
-    if (outcome.error) co_return;
-    boost::system::error_code ignored;
-    stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
-    std::array<char, 4096> scratch{};
-    std::size_t total = 0;
-    while (total < kMaxLingerBytes) {
-        auto [ec, n] = co_await stream.async_read_some(asio::buffer(scratch), as_tuple(use_awaitable));
-        if (ec) break;
-        total += n;
-    }
+    if (!outcome.error) co_await drain(stream, kLingerAfterOverLimit, kMaxLingerBytes);
 }
 
 }  // namespace
