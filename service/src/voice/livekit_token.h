@@ -20,6 +20,10 @@ struct LiveKitGrant {
     bool canSubscribe = true;
     std::vector<std::string> canPublishSources;
 
+    // Whether a track of `source` may be published. As LiveKit reads its grants, an empty source list
+    // with canPublish means every source; the voice domain always names them.
+    [[nodiscard]] bool mayPublish(std::string_view source) const;
+
     bool operator==(const LiveKitGrant&) const = default;
 };
 
@@ -29,14 +33,20 @@ struct LiveKitCredentials {
     std::string secret;
 };
 
+// A header naming another algorithm than HS256 ("none" included) counts as a bad signature; a token that
+// does not grant joining a named room is malformed for this purpose.
 enum class LiveKitTokenError { Malformed, BadSignature, WrongIssuer, Expired, NotYetValid };
+
+// How far nbf and exp may be off the verifier's clock: the minting and the checking machine may differ.
+inline constexpr std::chrono::seconds kLiveKitClockLeeway{10};
 
 // HS256 JWT: iss = key, sub = identity, name, nbf, exp = now + lifetime, video = {room, roomJoin,
 // canPublish, canSubscribe, canPublishData: false, canPublishSources}.
 std::string mintLiveKitToken(const LiveKitGrant& grant, const LiveKitCredentials& credentials,
                              std::chrono::system_clock::time_point now, std::chrono::seconds lifetime);
 
-// Checks signature, issuer and times, and that the grant allows joining a named room.
+// Checks signature, issuer and times (with kLiveKitClockLeeway), and that the grant allows joining a named
+// room. canPublish and canSubscribe read as true when absent, as LiveKit reads them.
 std::expected<LiveKitGrant, LiveKitTokenError> verifyLiveKitToken(std::string_view token,
                                                                   const LiveKitCredentials& credentials,
                                                                   std::chrono::system_clock::time_point now);
