@@ -55,13 +55,12 @@ bool backlogReaches(const auth::PasswordWorkers& workers, std::size_t count) {
     return true;
 }
 
-// Off until its hang is understood: in two of five clean runs the blocker's own loop never finished
-// (its thread waited for work while the test waited to join it). Refusal when full is also covered by
-// AFullQueueAnswersAtOnceWhileOtherRequestsAreServed.
-TEST(AuthPasswordWorkers, DISABLED_RefuseAtOnceWhenFullAndOnceStopping) {
+TEST(AuthPasswordWorkers, RefuseAtOnceWhenFullAndOnceStopping) {
     auth::PasswordWorkers workers(auth::PasswordHasher(auth::PasswordHashCost::minimal()), 1, 1);
-    std::optional<Blocker> running(std::in_place, workers);
-    Blocker queued(workers);
+    // Each blocker hands its work over from its own thread, so either may be the one running: both are
+    // released before either is joined.
+    Blocker first(workers);
+    Blocker second(workers);
     ASSERT_TRUE(backlogReaches(workers, 2));
 
     boost::asio::io_context io;
@@ -76,8 +75,8 @@ TEST(AuthPasswordWorkers, DISABLED_RefuseAtOnceWhenFullAndOnceStopping) {
     // Stopping waits for the admitted work, then refuses everything.
     auto stopped = std::async(std::launch::async, [&] { workers.stop(); });
     EXPECT_EQ(stopped.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
-    running.reset();
-    queued.release();
+    first.release();
+    second.release();
     stopped.get();
     EXPECT_EQ(workers.backlog(), 0U);
     io.restart();
