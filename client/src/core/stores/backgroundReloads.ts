@@ -1,10 +1,10 @@
 // Reloads that hub events start in the background. A failure, an error status or an answer of the
-// wrong shape leaves the stores as they were.
+// wrong shape leaves the stores as they were; only a conversation's call list then shows nobody.
 import { apiUrl } from '../api/config';
 import { conversationApi } from '../api/conversationApi';
 import { path } from '../api/http';
 import { isJsonArray, isJsonObject } from '../records';
-import type { ConversationSummary, FriendsOverview } from '../records';
+import type { ConversationSummary, FriendsOverview, VoiceSnapshotParticipant } from '../records';
 import { authorizedFetch } from '../session/authorizedFetch';
 import { useConversationStore } from './conversationStore';
 import { useFriendsStore } from './friendsStore';
@@ -49,14 +49,15 @@ export async function reloadConversation(conversationId: string): Promise<void> 
   if (isConversationSummary(data)) useConversationStore.getState().upsertConversationSummary(data);
 }
 
-/** Who is in the conversation's call now; a failed read keeps the list shown. */
+/** Who is in the conversation's call now; a failed read shows nobody. */
 export async function reloadConversationVoiceParticipants(conversationId: string): Promise<void> {
+  let entries: VoiceSnapshotParticipant[] = [];
   try {
-    const entries = await conversationApi.getVoiceParticipants(conversationId);
-    useVoiceStore.getState().setConversationParticipantsSnapshot([conversationId], {
-      [conversationId]: entries.map(voiceParticipantFromEntry),
-    });
+    entries = await conversationApi.getVoiceParticipants(conversationId);
   } catch (error) {
     console.warn('[voice] conversation participants reload failed', error);
   }
+  useVoiceStore.getState().setConversationParticipantsSnapshot([conversationId], {
+    [conversationId]: entries.map(voiceParticipantFromEntry),
+  });
 }

@@ -1,0 +1,134 @@
+// Leaves the service has not heard yet. A leave that cannot be delivered completes locally and waits
+// here, in local storage so that it outlives reloads and restarts, until the service takes it or
+// refuses it with a 4xx status.
+import { isAxiosError } from 'axios';
+import { conversationApi } from '../../core/api/conversationApi';
+import { messageApi } from '../../core/api/messageApi';
+import type { VoiceScope } from '../../core/records';
+import { useAuthStore } from '../../core/stores/authStore';
+import { withinTime } from './timeLimit';
+
+export const PENDING_LEAVES_KEY = 'parlune.voice.pendingLeaves';
+export const FLUSH_DELAY_MS = 500;
+/** A leave that has no answer by then counts as undelivered, so nothing waits on it for good. */
+export const LEAVE_TIMEOUT_MS = 5000;
+
+export interface PendingLeave {
+  scope: VoiceScope;
+  roomId: string;
+}
+
+function isPendingLeave(value: unknown): value is PendingLeave {
+  if (typeof value !== 'object' || value === null) return false;
+  const { scope, roomId } = value as Record<string, unknown>;
+  return (
+    (scope === 'channel' || scope === 'conversation') && typeof roomId === 'string' && roomId !== ''
+  );
+}
+
+/** The stored queue; entries that do not fit are dropped and anything unreadable is empty. */
+export function parsePendingLeaves(stored: string | null): PendingLeave[] {
+  if (stored === null) return [];
+  try {
+    const value: unknown = JSON.parse(stored);
+    if (!Array.isArray(value)) return [];
+    return value.filter(isPendingLeave).map(({ scope, roomId }) => ({ scope, roomId }));
+  } catch {
+    return [];
+  }
+}
+
+function localStore(): Storage | null {
+  try {
+    return window.localStorage;
+  } catch {
+    return null;
+  }
+}
+
+export function readPendingLeaves(): PendingLeave[] {
+  try {
+    return parsePendingLeaves(localStore()?.getItem(PENDING_LEAVES_KEY) ?? null);
+  } catch {
+    return [];
+  }
+}
+
+function savePendingLeaves(queue: PendingLeave[]): void {
+  try {
+    if (queue.length === 0) localStore()?.removeItem(PENDING_LEAVES_KEY);
+    else localStore()?.setItem(PENDING_LEAVES_KEY, JSON.stringify(queue));
+  } catch {
+    // Storage errors are ignored: the leave is then lost, as it would be without storage.
+  }
+}
+
+const sameLeave = (a: PendingLeave) => (b: PendingLeave) =>
+  a.scope === b.scope && a.roomId === b.roomId;
+
+/** Queues a leave at the end, replacing an equal one. */
+export function addPendingLeave(leave: PendingLeave): void {
+  const others = readPendingLeaves().filter((entry) => !sameLeave(leave)(entry));
+  savePendingLeaves([...others, leave]);
+}
+
+function dropPendingLeave(leave: PendingLeave): void {
+  savePendingLeaves(readPendingLeaves().filter((entry) => !sameLeave(leave)(entry)));
+}
+
+/** Tells the service the user left that room; fails when it does not answer in time. */
+export async function sendLeave({ scope, roomId }: PendingLeave): Promise<void> {
+  const request =
+    scope === 'channel' ? messageApi.leaveVoice(roomId) : conversationApi.leaveVoice(roomId);
+  await withinTime(request, LEAVE_TIMEOUT_MS, 'The voice leave');
+}
+
+function refusedByService(error: unknown): boolean {
+  const status = isAxiosError(error) ? error.response?.status : undefined;
+  return status !== undefined && status >= 400 && status < 500;
+}
+
+// Requests need a session: sent while signed out, they would end in a forced sign-out.
+function mayFlush(): boolean {
+  const online = typeof navigator === 'undefined' || navigator.onLine;
+  return online && useAuthStore.getState().isAuthenticated;
+}
+
+let flushing = false;
+let flushAgain = false;
+let flushTimer: ReturnType<typeof setTimeout> | null = null;
+
+/** Sends the queue front to back and stops at the first leave that could not be delivered. */
+export async function flushPendingLeaves(): Promise<void> {
+  if (!mayFlush()) return;
+  if (flushing) {
+    flushAgain = true;
+    return;
+  }
+  flushing = true;
+  try {
+    for (const leave of readPendingLeaves()) {
+      try {
+        await sendLeave(leave);
+      } catch (error) {
+        if (!refusedByService(error)) break;
+      }
+      dropPendingLeave(leave);
+    }
+  } finally {
+    flushing = false;
+    if (flushAgain) {
+      flushAgain = false;
+      schedulePendingLeaveFlush();
+    }
+  }
+}
+
+/** One flush 500 ms from now, unless one is already waiting. */
+export function schedulePendingLeaveFlush(): void {
+  if (!mayFlush() || flushTimer !== null) return;
+  flushTimer = setTimeout(() => {
+    flushTimer = null;
+    void flushPendingLeaves();
+  }, FLUSH_DELAY_MS);
+}

@@ -1,0 +1,63 @@
+// The voice room to rejoin after a reload, kept in session storage from a successful connection until
+// a leave, a failed join or sign-out. An unexpected disconnection keeps it.
+import type { VoiceScope } from '../../core/records';
+import { VOICE_RESUME_KEY } from '../../core/session/storedSession';
+
+export interface ResumeRecord {
+  scope: VoiceScope;
+  roomId: string;
+  /** The server that owns the channel; null for a conversation or when it was not found. */
+  serverId: string | null;
+}
+
+function nonEmptyText(value: unknown): string | null {
+  return typeof value === 'string' && value !== '' ? value : null;
+}
+
+/** A stored value as a record; anything that does not fit counts as no record. */
+export function parseResumeRecord(stored: string | null): ResumeRecord | null {
+  if (stored === null) return null;
+  let value: unknown;
+  try {
+    value = JSON.parse(stored);
+  } catch {
+    return null;
+  }
+  if (typeof value !== 'object' || value === null) return null;
+  const { scope, roomId, serverId } = value as Record<string, unknown>;
+  const room = nonEmptyText(roomId);
+  if ((scope !== 'channel' && scope !== 'conversation') || room === null) return null;
+  return { scope, roomId: room, serverId: nonEmptyText(serverId) };
+}
+
+function sessionStore(): Storage | null {
+  try {
+    return window.sessionStorage;
+  } catch {
+    return null;
+  }
+}
+
+export function readResumeRecord(): ResumeRecord | null {
+  try {
+    return parseResumeRecord(sessionStore()?.getItem(VOICE_RESUME_KEY) ?? null);
+  } catch {
+    return null;
+  }
+}
+
+export function writeResumeRecord(record: ResumeRecord): void {
+  try {
+    sessionStore()?.setItem(VOICE_RESUME_KEY, JSON.stringify(record));
+  } catch {
+    // Without storage there is nothing to resume after a reload.
+  }
+}
+
+export function removeResumeRecord(): void {
+  try {
+    sessionStore()?.removeItem(VOICE_RESUME_KEY);
+  } catch {
+    // Nothing stored.
+  }
+}
