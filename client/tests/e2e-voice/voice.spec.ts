@@ -1,0 +1,111 @@
+import { expect, test } from '@playwright/test';
+import { expectHearing } from './audioProbe';
+import { crashJanus, runningJanus } from './mediaServer';
+import { closeAll, openParticipant } from './participants';
+import type { Participant } from './participants';
+import { TONES } from './voiceMedia.mjs';
+import {
+  PANEL,
+  expectInVoice,
+  expectOutOfVoice,
+  joinVoiceChannel,
+  sidebarVoiceRows,
+  stage,
+  stageCard,
+} from './voiceUi';
+
+// Two people in two browsers talk in a voice channel of the demo server through the service's
+// embedded media path and Janus. Each microphone plays its own tone, and each page's probe checks
+// which tones actually arrive.
+const BOTH = [TONES.first, TONES.second];
+
+async function expectVoiceRows(viewer: Participant, channel: string, names: string[]) {
+  const rows = sidebarVoiceRows(viewer.page, channel);
+  await expect(rows).toHaveCount(names.length);
+  for (const name of names) await expect(rows.filter({ hasText: name })).toHaveCount(1);
+}
+
+test('two people hear each other; the others see who is in, speaking and muted', async ({
+  request,
+}) => {
+  const channel = 'Gaming';
+  let ada: Participant | undefined;
+  let bora: Participant | undefined;
+  let cem: Participant | undefined;
+  try {
+    [ada, bora, cem] = await Promise.all([
+      openParticipant(request, 'ada', TONES.first),
+      openParticipant(request, 'bora', TONES.second),
+      openParticipant(request, 'cem'),
+    ]);
+    await joinVoiceChannel(ada.page, channel);
+    await joinVoiceChannel(bora.page, channel);
+
+    // Each hears the other and not themselves.
+    await expectHearing(ada.page, [TONES.second], BOTH);
+    await expectHearing(bora.page, [TONES.first], BOTH);
+    for (const [viewer, other] of [
+      [ada, bora],
+      [bora, ada],
+    ] as const) {
+      await expect(stageCard(viewer.page, other.name)).toContainText('Speaking');
+      await expect(stage(viewer.page)).toContainText('2 speaking');
+    }
+
+    // Someone who is not in voice sees both under the channel.
+    await expectVoiceRows(cem, channel, [ada.name, bora.name]);
+
+    // Muting is seen, and heard: the tone stops and comes back.
+    await ada.page.getByRole('button', { name: PANEL.mute }).click();
+    await expect(stageCard(bora.page, ada.name)).toContainText('Mic off');
+    await expectHearing(bora.page, [], BOTH);
+    await ada.page.getByRole('button', { name: PANEL.unmute }).click();
+    await expect(stageCard(bora.page, ada.name)).toContainText('Speaking');
+    await expectHearing(bora.page, [TONES.first], BOTH);
+
+    // A reload takes Bora back into the same channel, and the audio flows again both ways.
+    await bora.page.reload();
+    await expectInVoice(bora.page);
+    await expectHearing(bora.page, [TONES.first], BOTH);
+    await expectHearing(ada.page, [TONES.second], BOTH);
+
+    // Ada leaves: gone from Bora's stage and from the sidebar of the one outside.
+    await ada.page.getByRole('button', { name: PANEL.leave }).click();
+    await expectOutOfVoice(ada.page);
+    await expect(stageCard(bora.page, ada.name)).toHaveCount(0);
+    await expectVoiceRows(cem, channel, [bora.name]);
+    await expectHearing(bora.page, [], BOTH);
+  } finally {
+    await closeAll([ada, bora, cem]);
+  }
+});
+
+test('a media server that dies mid-call ends the call, and joining works once it is back', async ({
+  request,
+}) => {
+  const channel = 'General';
+  let ada: Participant | undefined;
+  let bora: Participant | undefined;
+  try {
+    [ada, bora] = await Promise.all([
+      openParticipant(request, 'ada', TONES.first),
+      openParticipant(request, 'bora', TONES.second),
+    ]);
+    await joinVoiceChannel(ada.page, channel);
+    await joinVoiceChannel(bora.page, channel);
+    await expectHearing(bora.page, [TONES.first], BOTH);
+
+    const crashed = await crashJanus();
+    await Promise.all([expectOutOfVoice(ada.page, 60_000), expectOutOfVoice(bora.page, 60_000)]);
+
+    expect(await runningJanus()).not.toBe(crashed);
+    for (const person of [ada, bora]) {
+      await stage(person.page).getByRole('button', { name: 'Join channel' }).click();
+      await expectInVoice(person.page);
+    }
+    await expectHearing(ada.page, [TONES.second], BOTH);
+    await expectHearing(bora.page, [TONES.first], BOTH);
+  } finally {
+    await closeAll([ada, bora]);
+  }
+});
