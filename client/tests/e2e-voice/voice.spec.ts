@@ -5,13 +5,14 @@ import { closeAll, openParticipant } from './participants';
 import type { Participant } from './participants';
 import { TONES } from './voiceMedia.mjs';
 import {
-  PANEL,
   expectInVoice,
   expectOutOfVoice,
   joinVoiceChannel,
+  panelButton,
   sidebarVoiceRows,
   stage,
   stageCard,
+  stageState,
 } from './voiceUi';
 
 // Two people in two browsers talk in a voice channel of the demo server through the service's
@@ -48,19 +49,19 @@ test('two people hear each other; the others see who is in, speaking and muted',
       [ada, bora],
       [bora, ada],
     ] as const) {
-      await expect(stageCard(viewer.page, other.name)).toContainText('Speaking');
-      await expect(stage(viewer.page)).toContainText('2 speaking');
+      await expect(stageState(viewer.page, other.name)).toHaveText('Speaking');
+      await expect(stage(viewer.page).getByTestId('voice-speaking-chip')).toHaveText('2 speaking');
     }
 
     // Someone who is not in voice sees both under the channel.
     await expectVoiceRows(cem, channel, [ada.name, bora.name]);
 
     // Muting is seen, and heard: the tone stops and comes back.
-    await ada.page.getByRole('button', { name: PANEL.mute }).click();
-    await expect(stageCard(bora.page, ada.name)).toContainText('Mic off');
+    await panelButton(ada.page, 'mute').click();
+    await expect(stageState(bora.page, ada.name)).toHaveText('Mic off');
     await expectHearing(bora.page, [], BOTH);
-    await ada.page.getByRole('button', { name: PANEL.unmute }).click();
-    await expect(stageCard(bora.page, ada.name)).toContainText('Speaking');
+    await panelButton(ada.page, 'mute').click();
+    await expect(stageState(bora.page, ada.name)).toHaveText('Speaking');
     await expectHearing(bora.page, [TONES.first], BOTH);
 
     // A reload takes Bora back into the same channel, and the audio flows again both ways.
@@ -70,7 +71,7 @@ test('two people hear each other; the others see who is in, speaking and muted',
     await expectHearing(ada.page, [TONES.second], BOTH);
 
     // Ada leaves: gone from Bora's stage and from the sidebar of the one outside.
-    await ada.page.getByRole('button', { name: PANEL.leave }).click();
+    await panelButton(ada.page, 'leave').click();
     await expectOutOfVoice(ada.page);
     await expect(stageCard(bora.page, ada.name)).toHaveCount(0);
     await expectVoiceRows(cem, channel, [bora.name]);
@@ -98,11 +99,12 @@ test('a media server that dies mid-call ends the call, and joining works once it
     const crashed = await crashJanus();
     await Promise.all([expectOutOfVoice(ada.page, 60_000), expectOutOfVoice(bora.page, 60_000)]);
 
-    expect(await runningJanus()).not.toBe(crashed);
+    // Joining again brings a new Janus up.
     for (const person of [ada, bora]) {
-      await stage(person.page).getByRole('button', { name: 'Join channel' }).click();
+      await stage(person.page).getByTestId('voice-join').click();
       await expectInVoice(person.page);
     }
+    expect(await runningJanus()).not.toBe(crashed);
     await expectHearing(ada.page, [TONES.second], BOTH);
     await expectHearing(bora.page, [TONES.first], BOTH);
   } finally {
