@@ -5,6 +5,7 @@ import { chat } from './en/chat';
 import { common } from './en/common';
 import { connection } from './en/connection';
 import { createServer } from './en/createServer';
+import { dock } from './en/dock';
 import { empty } from './en/empty';
 import { errors } from './en/errors';
 import { externalLink } from './en/externalLink';
@@ -38,6 +39,7 @@ export const en = {
   ...common,
   ...connection,
   ...createServer,
+  ...dock,
   ...empty,
   ...errors,
   ...externalLink,

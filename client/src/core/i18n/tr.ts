@@ -5,6 +5,7 @@ import { chat } from './tr/chat';
 import { common } from './tr/common';
 import { connection } from './tr/connection';
 import { createServer } from './tr/createServer';
+import { dock } from './tr/dock';
 import { empty } from './tr/empty';
 import { errors } from './tr/errors';
 import { externalLink } from './tr/externalLink';
@@ -38,6 +39,7 @@ export const tr = {
   ...common,
   ...connection,
   ...createServer,
+  ...dock,
   ...empty,
   ...errors,
   ...externalLink,

@@ -81,7 +81,7 @@ describe('root view', () => {
     expect(byTestId(page, 'dock-user-name').textContent).toBe('Robin Reef');
 
     await act(async () => {
-      page.querySelector<HTMLButtonElement>('button[aria-label="Çıkış yap"]')?.click();
+      page.querySelector<HTMLButtonElement>('button[aria-label="Sign out"]')?.click();
       await flushPromises();
     });
     byTestId(page, 'signin-screen');

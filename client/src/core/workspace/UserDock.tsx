@@ -1,8 +1,9 @@
 import { LogOut, Settings, UserRound } from 'lucide-react';
 import { useRef, useState } from 'react';
+import { useVoiceLocation } from '../../voice/controls/useVoiceLocation';
+import { useTranslation } from '../i18n';
 import type { Presence } from '../records';
 import { useAuthStore } from '../stores/authStore';
-import { useConversationStore } from '../stores/conversationStore';
 import { useEffectiveOwnPresence } from '../stores/ownPresence';
 import { usePresencePreferenceStore } from '../stores/presencePreferenceStore';
 import { useProfileModalStore } from '../stores/profileModalStore';
@@ -14,7 +15,6 @@ import { useWorkspaceStore } from '../stores/workspaceStore';
 import { useSettingsDialogStore } from '../settings/settingsDialogStore';
 import { Avatar, IconButton, Menu } from '../ui';
 import type { MenuItem } from '../ui';
-import { PRESENCE_CHOICES, SAVING_LABEL, presenceLabel, voiceLocation } from './presenceLabels';
 import { SignalBars } from './SignalBars';
 import { hubSignal, voiceSignal } from './signals';
 import './UserDock.css';
@@ -23,27 +23,10 @@ function openSettingsAt(section: 'profile' | 'audio'): void {
   useSettingsDialogStore.getState().openSettings(section);
 }
 
-function useVoiceLocation(): string | null {
-  const scope = useVoiceStore((state) => state.activeScope);
-  const channelId = useVoiceStore((state) => state.activeChannelId);
-  const conversationId = useVoiceStore((state) => state.activeConversationId);
-  const server = useServerStore((state) =>
-    state.servers.find((entry) =>
-      state.channels[entry.id]?.some((channel) => channel.id === channelId),
-    ),
-  );
-  const channel = useServerStore((state) =>
-    server ? state.channels[server.id]?.find((entry) => entry.id === channelId) : undefined,
-  );
-  const conversation = useConversationStore((state) =>
-    conversationId ? state.summaries[conversationId] : undefined,
-  );
-  if (scope === 'channel') return voiceLocation({ scope, server, channel });
-  if (scope === 'conversation') return voiceLocation({ scope, conversation });
-  return null;
-}
+const PRESENCE_CHOICES: readonly Presence[] = ['online', 'idle', 'dnd', 'offline'];
 
 function PresenceButton() {
+  const { t } = useTranslation();
   const presence = useEffectiveOwnPresence();
   const preference = usePresencePreferenceStore((state) => state.preference);
   const location = useVoiceLocation();
@@ -61,10 +44,10 @@ function PresenceButton() {
     }
   };
   const entries: MenuItem[] = PRESENCE_CHOICES.map((choice) => ({
-    id: choice.presence,
-    label: choice.label,
-    checked: choice.presence === preference,
-    onSelect: () => void choose(choice.presence),
+    id: choice,
+    label: t(`presence.${choice}`),
+    checked: choice === preference,
+    onSelect: () => void choose(choice),
   }));
 
   return (
@@ -82,7 +65,7 @@ function PresenceButton() {
         }}
       >
         <span className="user-dock__presence-dot" aria-hidden="true" />
-        {saving ? SAVING_LABEL : (location ?? presenceLabel(presence))}
+        {saving ? t('dock.saving') : (location ?? t(`presence.${presence}`))}
       </button>
       <Menu
         open={open}
@@ -91,7 +74,7 @@ function PresenceButton() {
         }}
         anchor={anchor}
         entries={entries}
-        label={presenceLabel(preference)}
+        label={t(`presence.${preference}`)}
         placement="top"
       />
     </>
@@ -100,6 +83,7 @@ function PresenceButton() {
 
 /** Who is signed in, how their links are doing, their presence, settings and sign-out. */
 export function UserDock() {
+  const { t } = useTranslation();
   const user = useAuthStore((state) => state.user);
   const presence = useEffectiveOwnPresence();
   const hubStatus = useRealtimeStore((state) => state.status);
@@ -120,7 +104,7 @@ export function UserDock() {
       <button
         type="button"
         className="user-dock__avatar"
-        aria-label="Profili aç"
+        aria-label={t('dock.openProfile')}
         onClick={openOwnProfile}
       >
         <Avatar
@@ -145,9 +129,9 @@ export function UserDock() {
           <span className="user-dock__handle">@{user.username}</span>
         </button>
         <span className="user-dock__signals">
-          <SignalBars signal={hubSignal(hubStatus, latency)} testId="hub-signal" />
+          <SignalBars signal={hubSignal(t, hubStatus, latency)} testId="hub-signal" />
           <SignalBars
-            signal={voiceSignal({
+            signal={voiceSignal(t, {
               scope: voiceScope,
               connecting: voiceConnecting,
               quality: voiceQuality,
@@ -158,7 +142,7 @@ export function UserDock() {
         <PresenceButton />
         <span className="user-dock__actions">
           <IconButton
-            label="Profil"
+            label={t('dock.profile')}
             icon={<UserRound />}
             size="sm"
             onClick={() => {
@@ -166,7 +150,7 @@ export function UserDock() {
             }}
           />
           <IconButton
-            label="Ayarlar"
+            label={t('dock.settings')}
             icon={<Settings />}
             size="sm"
             onClick={() => {
@@ -174,7 +158,7 @@ export function UserDock() {
             }}
           />
           <IconButton
-            label="Çıkış yap"
+            label={t('dock.signOut')}
             icon={<LogOut />}
             size="sm"
             variant="danger"

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { translatorFor } from '../i18n';
 import { aChannel } from '../stores/fixtures.testkit';
 import type { ScreenShareRecord } from '../records';
 import { centreContent } from './channelContentRule';
@@ -51,6 +52,8 @@ describe('removal confirmation', () => {
 });
 
 describe('signal badges', () => {
+  const { t } = translatorFor('tr');
+
   it.each([
     ['disconnected', null, 4, true, 'Ping • bağlantı yok'],
     ['error', 20, 4, true, 'Ping • bağlantı yok'],
@@ -62,11 +65,12 @@ describe('signal badges', () => {
     ['connected', 220, 2, false, 'Ping • 220 ms'],
     ['connected', 221, 1, false, 'Ping • 221 ms'],
   ] as const)('hub %s at %s ms: %i bars', (status, latency, bars, offline, tooltip) => {
-    expect(hubSignal(status, latency)).toEqual({ bars, offline, tooltip });
+    expect(hubSignal(t, status, latency)).toEqual({ bars, offline, tooltip });
   });
 
   it.each([
     [null, false, 'unknown', 0, false, 'Ses sunucusu • bağlı değil'],
+    [null, true, 'unknown', 0, false, 'Ses sunucusu • bağlı değil'],
     ['channel', true, 'excellent', 0, false, 'Ses sunucusu • bağlanıyor'],
     ['channel', false, 'excellent', 4, false, 'Ses sunucusu • çok iyi'],
     ['channel', false, 'good', 3, false, 'Ses sunucusu • iyi'],
@@ -76,9 +80,17 @@ describe('signal badges', () => {
   ] as const)(
     'voice %s (connecting %s, %s): %i bars',
     (scope, connecting, quality, bars, offline, tooltip) => {
-      expect(voiceSignal({ scope, connecting, quality })).toEqual({ bars, offline, tooltip });
+      expect(voiceSignal(t, { scope, connecting, quality })).toEqual({ bars, offline, tooltip });
     },
   );
+
+  it('speaks English on an English page', () => {
+    const english = translatorFor('en').t;
+    expect(hubSignal(english, 'disconnected', null).tooltip).toBe('Ping • no connection');
+    expect(
+      voiceSignal(english, { scope: 'conversation', connecting: false, quality: 'lost' }),
+    ).toEqual({ bars: 4, offline: true, tooltip: 'Voice chat • connection lost' });
+  });
 });
 
 describe('centre content', () => {

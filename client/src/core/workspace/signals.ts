@@ -1,4 +1,5 @@
 // The two four-bar signal badges of the user dock: the hub link and the voice server link.
+import type { TranslationKey, Translator } from '../i18n';
 import type { ConnectionQuality, VoiceScope } from '../records';
 import type { RealtimeStatus } from '../stores/realtimeStore';
 
@@ -10,13 +11,20 @@ export interface Signal {
   tooltip: string;
 }
 
-export function hubSignal(status: RealtimeStatus, latencyMs: number | null): Signal {
+type Translate = Translator['t'];
+
+export function hubSignal(t: Translate, status: RealtimeStatus, latencyMs: number | null): Signal {
   if (status === 'disconnected' || status === 'error')
-    return { bars: 4, offline: true, tooltip: 'Ping • bağlantı yok' };
-  if (status === 'connecting') return { bars: 0, offline: false, tooltip: 'Ping • bağlanıyor' };
-  if (latencyMs === null) return { bars: 3, offline: false, tooltip: 'Ping' };
+    return { bars: 4, offline: true, tooltip: t('dock.ping.disconnected') };
+  if (status === 'connecting')
+    return { bars: 0, offline: false, tooltip: t('dock.ping.connecting') };
+  if (latencyMs === null) return { bars: 3, offline: false, tooltip: t('dock.ping.unknown') };
   const bars = latencyMs <= 80 ? 4 : latencyMs <= 140 ? 3 : latencyMs <= 220 ? 2 : 1;
-  return { bars, offline: false, tooltip: `Ping • ${String(Math.round(latencyMs))} ms` };
+  return {
+    bars,
+    offline: false,
+    tooltip: t('dock.ping.latency', { value: Math.round(latencyMs) }),
+  };
 }
 
 export interface VoiceLink {
@@ -25,19 +33,27 @@ export interface VoiceLink {
   quality: ConnectionQuality;
 }
 
+const MEASURING = { bars: 1, word: 'dock.voice.signal.measuring' } as const;
+
 // Keyed by string: the media library may report a quality this client does not know yet.
-const QUALITY: Readonly<Partial<Record<string, { bars: number; word: string }>>> = {
-  excellent: { bars: 4, word: 'çok iyi' },
-  good: { bars: 3, word: 'iyi' },
-  poor: { bars: 2, word: 'zayıf' },
-  lost: { bars: 4, word: 'bağlantı koptu' },
-  unknown: { bars: 1, word: 'ölçülüyor' },
+const QUALITY: Readonly<Partial<Record<string, { bars: number; word: TranslationKey }>>> = {
+  excellent: { bars: 4, word: 'dock.voice.signal.excellent' },
+  good: { bars: 3, word: 'dock.voice.signal.good' },
+  poor: { bars: 2, word: 'dock.voice.signal.poor' },
+  lost: { bars: 4, word: 'dock.voice.signal.lost' },
 };
 
-export function voiceSignal({ scope, connecting, quality }: VoiceLink): Signal {
-  if (connecting) return { bars: 0, offline: false, tooltip: 'Ses sunucusu • bağlanıyor' };
-  if (scope === null) return { bars: 0, offline: false, tooltip: 'Ses sunucusu • bağlı değil' };
-  const prefix = scope === 'conversation' ? 'Sesli sohbet' : 'Ses sunucusu';
-  const { bars, word } = QUALITY[quality] ?? { bars: 1, word: 'ölçülüyor' };
-  return { bars, offline: quality === 'lost', tooltip: `${prefix} • ${word}` };
+export function voiceSignal(t: Translate, { scope, connecting, quality }: VoiceLink): Signal {
+  const server = t('dock.voice.server');
+  if (scope === null)
+    return {
+      bars: 0,
+      offline: false,
+      tooltip: `${server} • ${t('dock.voice.signal.notConnected')}`,
+    };
+  if (connecting)
+    return { bars: 0, offline: false, tooltip: `${server} • ${t('dock.voice.signal.connecting')}` };
+  const prefix = scope === 'conversation' ? t('dock.voice.call') : server;
+  const { bars, word } = QUALITY[quality] ?? MEASURING;
+  return { bars, offline: quality === 'lost', tooltip: `${prefix} • ${t(word)}` };
 }

@@ -1,0 +1,27 @@
+import type { DictionaryPart } from '../types';
+
+export const dock = {
+  'dock.openProfile': 'Open profile',
+  'dock.ping.connecting': 'Ping • connecting',
+  'dock.ping.disconnected': 'Ping • no connection',
+  'dock.ping.latency': 'Ping • {value} ms',
+  'dock.ping.unknown': 'Ping',
+  'dock.profile': 'Profile',
+  'dock.saving': 'Saving...',
+  'dock.settings': 'Settings',
+  'dock.signOut': 'Sign out',
+  'dock.voice.call': 'Voice chat',
+  'dock.voice.deafen': 'Turn sound off',
+  'dock.voice.leave': 'Leave voice',
+  'dock.voice.mute': 'Turn microphone off',
+  'dock.voice.server': 'Voice server',
+  'dock.voice.signal.connecting': 'connecting',
+  'dock.voice.signal.excellent': 'excellent',
+  'dock.voice.signal.good': 'good',
+  'dock.voice.signal.lost': 'connection lost',
+  'dock.voice.signal.measuring': 'measuring',
+  'dock.voice.signal.notConnected': 'not connected',
+  'dock.voice.signal.poor': 'weak',
+  'dock.voice.undeafen': 'Turn sound on',
+  'dock.voice.unmute': 'Turn microphone on',
+} satisfies DictionaryPart;

@@ -1,0 +1,27 @@
+import type { DictionaryPart } from '../types';
+
+export const dock = {
+  'dock.openProfile': 'Profili aç',
+  'dock.ping.connecting': 'Ping • bağlanıyor',
+  'dock.ping.disconnected': 'Ping • bağlantı yok',
+  'dock.ping.latency': 'Ping • {value} ms',
+  'dock.ping.unknown': 'Ping',
+  'dock.profile': 'Profil',
+  'dock.saving': 'Kaydediliyor...',
+  'dock.settings': 'Ayarlar',
+  'dock.signOut': 'Çıkış yap',
+  'dock.voice.call': 'Sesli sohbet',
+  'dock.voice.deafen': 'Sesi kapat',
+  'dock.voice.leave': 'Ses kanalından ayrıl',
+  'dock.voice.mute': 'Mikrofonu kapat',
+  'dock.voice.server': 'Ses sunucusu',
+  'dock.voice.signal.connecting': 'bağlanıyor',
+  'dock.voice.signal.excellent': 'çok iyi',
+  'dock.voice.signal.good': 'iyi',
+  'dock.voice.signal.lost': 'bağlantı koptu',
+  'dock.voice.signal.measuring': 'ölçülüyor',
+  'dock.voice.signal.notConnected': 'bağlı değil',
+  'dock.voice.signal.poor': 'zayıf',
+  'dock.voice.undeafen': 'Sesi aç',
+  'dock.voice.unmute': 'Mikrofonu aç',
+} satisfies DictionaryPart;
