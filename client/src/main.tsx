@@ -4,11 +4,12 @@ import { mirrorLanguageOnDocument } from './core/i18n';
 import { App } from './core/shell/App';
 import { installInputGuards } from './core/startup/inputGuards';
 import { bootstrapDesktopNotifications } from './core/startup/notificationBootstrap';
-// Loaded before the first render: the stored settings pick the interface language, and sign-out must
-// be able to reset every store.
+// Loaded before the first render: the stored settings pick the interface language, sign-out must be
+// able to reset every store and leave voice, and the hub must reach the voice engine.
 import './core/stores/settingsStore';
 import './core/stores/sessionBinding';
 import './core/realtime/sessionBinding';
+import './voice/voiceBinding';
 import './core/ui/tokens.css';
 import './core/ui/base.css';
 

@@ -1,21 +1,15 @@
-import { MonitorUp, Volume2 } from 'lucide-react';
+import { MonitorUp } from 'lucide-react';
 import { ChannelPanel } from '../../messaging/timeline/ChannelPanel';
+import { VoiceStage } from '../../voice/stage/VoiceStage';
 import { useTranslation } from '../i18n';
 import type { Channel, Server } from '../records';
 import { useServerStore } from '../stores/serverStore';
 import { useVoiceStore } from '../stores/voiceStore';
 import { Button, EmptyState } from '../ui';
 import { centreContent, serverFocusText } from './channelContentRule';
-import { leaveVoiceFromCentre } from './navigation';
 import './ChannelContent.css';
 
 const NO_CHANNELS: readonly Channel[] = [];
-
-function leaveVoice(): void {
-  leaveVoiceFromCentre().catch((error: unknown) => {
-    console.warn('[voice] leaving the voice channel failed', error);
-  });
-}
 
 /** The centre of the server workspace: the channel on screen, or what to do to get one. */
 export function ChannelContent({ server }: { server: Server }) {
@@ -54,12 +48,10 @@ export function ChannelContent({ server }: { server: Server }) {
       );
     case 'voice':
       return (
-        <EmptyState
-          className="workspace__placeholder"
-          icon={<Volume2 />}
-          kicker={t('channelSidebar.modal.typeVoice')}
-          title={content.channel.name}
-          action={<Button onClick={leaveVoice}>{t('voice.screenShareView.leaveChannel')}</Button>}
+        <VoiceStage
+          server={server}
+          channel={content.channel}
+          defaultSubtitle={t('app.page.serverFocusDefault')}
         />
       );
     case 'text':

@@ -4,6 +4,11 @@ import { ChannelContextMenu } from '../../admin/channels/ChannelContextMenu';
 import type { ChannelMenuRequest } from '../../admin/channels/ChannelContextMenu';
 import { offersChannelMenu } from '../../admin/channels/channelMenuEntries';
 import type { ChannelMenuTarget } from '../../admin/channels/channelMenuEntries';
+import { MemberContextMenu } from '../../admin/members/MemberContextMenu';
+import { useMemberDrag } from '../../voice/sidebar/useMemberDrag';
+import { VoiceChannelBadges } from '../../voice/sidebar/VoiceChannelBadges';
+import { VoiceDropPreview } from '../../voice/sidebar/VoiceDropPreview';
+import { VoiceParticipantRows } from '../../voice/sidebar/VoiceParticipantRows';
 import { useTranslation } from '../i18n';
 import type { Channel, ChannelCategory, Server } from '../records';
 import { useAuthStore } from '../stores/authStore';
@@ -12,7 +17,7 @@ import { useServerStore } from '../stores/serverStore';
 import { useToastStore } from '../stores/toastStore';
 import { describeError } from '../session/describeError';
 import { Counter, ListRow, menuTrigger, Skeleton } from '../ui';
-import type { MenuTriggerHandlers } from '../ui';
+import type { MenuPoint, MenuTriggerHandlers } from '../ui';
 import { groupChannels } from './channelGroups';
 import { selectChannel } from './navigation';
 import './ChannelSidebar.css';
@@ -35,14 +40,21 @@ interface ChannelRowProps {
 
 function ChannelRow({ channel, active, menu }: ChannelRowProps) {
   const unread = useChannelReadStateStore((state) => state.counts[channel.id] ?? 0);
+  const voice = channel.type === 'voice';
   return (
     <ListRow
       data-testid="channel-row"
       data-channel-type={channel.type}
       label={channel.name}
       selected={active}
-      leading={channel.type === 'voice' ? <Volume2 /> : <Hash />}
-      trailing={unread > 0 && !active ? <Counter count={unread} tone="tide" /> : undefined}
+      leading={voice ? <Volume2 /> : <Hash />}
+      trailing={
+        voice ? (
+          <VoiceChannelBadges channelId={channel.id} selected={active} />
+        ) : unread > 0 && !active ? (
+          <Counter count={unread} tone="tide" />
+        ) : undefined
+      }
       onClick={() => {
         openChannel(channel);
       }}
@@ -80,6 +92,11 @@ export function ChannelSidebar({ server }: { server: Server }) {
   const activeChannelId = useServerStore((state) => state.activeChannelId);
   const userId = useAuthStore((state) => state.user?.id);
   const [menu, setMenu] = useState<ChannelMenuRequest | null>(null);
+  const [memberMenu, setMemberMenu] = useState<{ userId: string; point: MenuPoint } | null>(null);
+  const memberDrag = useMemberDrag(server.id);
+  const openMemberMenu = (userId: string, point: MenuPoint) => {
+    setMemberMenu({ userId, point });
+  };
   const menuFor = (target: ChannelMenuTarget): MenuTriggerHandlers | undefined =>
     offersChannelMenu(server, userId)
       ? menuTrigger((position) => {
@@ -111,14 +128,33 @@ export function ChannelSidebar({ server }: { server: Server }) {
                   menu={menuFor({ kind: 'category', id: category.id, name: category.name })}
                 />
               ) : null}
-              {inGroup.map((channel) => (
-                <ChannelRow
-                  key={channel.id}
-                  channel={channel}
-                  active={channel.id === activeChannelId}
-                  menu={menuFor({ kind: 'channel', id: channel.id, name: channel.name })}
-                />
-              ))}
+              {inGroup.map((channel) => {
+                const row = (
+                  <ChannelRow
+                    key={channel.id}
+                    channel={channel}
+                    active={channel.id === activeChannelId}
+                    menu={menuFor({ kind: 'channel', id: channel.id, name: channel.name })}
+                  />
+                );
+                if (channel.type !== 'voice') return row;
+                return (
+                  <div
+                    key={channel.id}
+                    className="voice-channel"
+                    data-voice-channel-id={channel.id}
+                    data-drop-target={memberDrag.drag?.targetChannelId === channel.id || undefined}
+                  >
+                    {row}
+                    <VoiceParticipantRows
+                      serverId={server.id}
+                      channelId={channel.id}
+                      drag={memberDrag}
+                      onMenu={openMemberMenu}
+                    />
+                  </div>
+                );
+              })}
             </section>
           ))
         )}
@@ -130,6 +166,15 @@ export function ChannelSidebar({ server }: { server: Server }) {
           setMenu(null);
         }}
       />
+      <MemberContextMenu
+        serverId={server.id}
+        userId={memberMenu?.userId ?? null}
+        position={memberMenu?.point ?? null}
+        onClose={() => {
+          setMemberMenu(null);
+        }}
+      />
+      <VoiceDropPreview drag={memberDrag.drag} />
     </nav>
   );
 }

@@ -3,6 +3,7 @@ import { useWorkspaceStore } from '../stores/workspaceStore';
 import { EmptyState } from '../ui';
 import { ConversationList } from './ConversationList';
 import { FriendsList } from './FriendsList';
+import { SidebarColumn } from './SidebarColumn';
 
 /** The home space: conversations, the one selected, and the friends. */
 export function FriendsColumns() {
@@ -29,9 +30,9 @@ export function FriendsColumns() {
           }
         />
       </main>
-      <aside className="workspace__column workspace__column--sidebar" data-testid="friends-column">
+      <SidebarColumn testId="friends-column">
         <FriendsList />
-      </aside>
+      </SidebarColumn>
     </>
   );
 }

@@ -5,6 +5,7 @@ import { ChannelContent } from './ChannelContent';
 import { ChannelSidebar } from './ChannelSidebar';
 import { MemberColumn } from './MemberColumn';
 import { NoServerState } from './NoServerState';
+import { SidebarColumn } from './SidebarColumn';
 
 /** The server workspace: members, the channel on screen, the channel list. */
 export function ServerColumns() {
@@ -29,7 +30,7 @@ export function ServerColumns() {
       <main className="workspace__column workspace__column--centre" data-testid="centre-column">
         {activeServer ? <ChannelContent server={activeServer} /> : <NoServerState />}
       </main>
-      <aside className="workspace__column workspace__column--sidebar" data-testid="channel-column">
+      <SidebarColumn testId="channel-column">
         {activeServer ? (
           <ChannelSidebar server={activeServer} />
         ) : (
@@ -40,7 +41,7 @@ export function ServerColumns() {
             body={t('app.page.channelPlaceholder.body')}
           />
         )}
-      </aside>
+      </SidebarColumn>
     </>
   );
 }

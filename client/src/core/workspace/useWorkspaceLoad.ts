@@ -1,6 +1,7 @@
 // The first load of the workspace, and its teardown when the workspace goes away (sign-out).
 import { useEffect, useState } from 'react';
 import { loadWorkspaceData, stopSignalR } from '../realtime';
+import { resumeVoiceSession } from '../startup/voiceResume';
 import { markFirstLoadSettled, markFirstLoadStarted } from '../startup/workspaceReady';
 import { useNotificationStore } from '../stores/notificationStore';
 import { openServer } from './navigation';
@@ -14,9 +15,10 @@ export function useWorkspaceLoad(): boolean {
     markFirstLoadStarted();
     const load = async () => {
       try {
-        const { servers } = await loadWorkspaceData();
-        const first = servers[0];
-        if (mounted && first) await openServer(first.id);
+        const data = await loadWorkspaceData();
+        const resumed = mounted && (await resumeVoiceSession(data));
+        const first = data.servers[0];
+        if (mounted && !resumed && first) await openServer(first.id);
       } catch (error) {
         console.warn('[app] the first workspace load failed', error);
       } finally {

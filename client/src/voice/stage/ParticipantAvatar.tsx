@@ -1,0 +1,38 @@
+import { useState } from 'react';
+import { formattingLocale } from '../../core/i18n';
+import { avatarColour } from '../participantState';
+
+export interface ParticipantAvatarProps {
+  userId: string;
+  name: string;
+  imageUrl: string | null;
+  speaking: boolean;
+}
+
+/** The picture, or the first letter of the name on the user's own colour. */
+export function ParticipantAvatar({ userId, name, imageUrl, speaking }: ParticipantAvatarProps) {
+  const [failedUrl, setFailedUrl] = useState<string | null>(null);
+  const letter = (Array.from(name.trim())[0] ?? '?').toLocaleUpperCase(formattingLocale());
+  return (
+    <span
+      className="participant-avatar"
+      data-speaking={speaking || undefined}
+      style={{ backgroundColor: avatarColour(userId) }}
+      aria-hidden="true"
+    >
+      {imageUrl && failedUrl !== imageUrl ? (
+        <img
+          className="participant-avatar__image"
+          src={imageUrl}
+          alt=""
+          draggable={false}
+          onError={() => {
+            setFailedUrl(imageUrl);
+          }}
+        />
+      ) : (
+        letter
+      )}
+    </span>
+  );
+}
