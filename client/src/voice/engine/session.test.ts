@@ -252,17 +252,16 @@ describe('leaving', () => {
 describe('people in the room', () => {
   it('lists someone the hub reported once the room reports them too, and lets them go', async () => {
     await voiceEngine.joinVoiceChannel('v1');
-    dispatchHubEvent('VoiceStateChanged', {
-      action: 'joined',
-      channelId: 'v1',
-      userId: 'u3',
-      displayName: 'Cy',
-    });
+    const cyJoined = { action: 'joined', channelId: 'v1', userId: 'u3', displayName: 'Cy' };
+    dispatchHubEvent('VoiceStateChanged', cyJoined);
     const cy = new FakeRemote('u3', 'Cy');
+    cy.isMicrophoneEnabled = false;
     lastRoom().arrive(cy);
+    dispatchHubEvent('VoiceStateChanged', cyJoined);
 
     const listed = () => voice().participants.map((entry) => entry.userId);
     expect(listed()).toEqual(['u2', 'me', 'u3']);
+    expect(voice().participants.at(-1)?.isMuted).toBe(true);
     expect(voice().channelParticipants.v1?.map((entry) => entry.userId)).toEqual(listed());
     expect(cy.audible).toBe(true);
 

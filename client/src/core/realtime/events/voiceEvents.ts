@@ -20,6 +20,20 @@ function joinedParticipant(payload: HubPayload, userId: string): VoiceParticipan
   };
 }
 
+/**
+ * Lists someone who joined the room the user is in. Someone the room already reports keeps the live
+ * mute and speaking state it gave them; only their name and picture come from the hub.
+ */
+function joinRoom(participant: VoiceParticipant): void {
+  const voice = useVoiceStore.getState();
+  if (voice.participants.some((entry) => entry.userId === participant.userId))
+    voice.updateParticipant(participant.userId, {
+      displayName: participant.displayName,
+      avatarUrl: participant.avatarUrl,
+    });
+  else voice.addParticipant(participant);
+}
+
 function inChannel(channelId: string): boolean {
   const { activeScope, activeChannelId } = useVoiceStore.getState();
   return activeScope === 'channel' && activeChannelId === channelId;
@@ -50,8 +64,9 @@ const voiceStateChanged: HubEventHandler = (payload) => {
   const present = inChannel(channelId);
   if (payload.action === 'joined') {
     const participant = joinedParticipant(payload, userId);
-    voice.upsertChannelParticipant(channelId, participant);
-    if (present) voice.addParticipant(participant);
+    // The room the user is in keeps its list and the channel's list in step by itself.
+    if (present) joinRoom(participant);
+    else voice.upsertChannelParticipant(channelId, participant);
   } else {
     voice.removeChannelParticipant(channelId, userId);
     if (present) voice.removeParticipant(userId);
@@ -66,8 +81,8 @@ const conversationVoiceStateChanged: HubEventHandler = (payload) => {
   const present = inConversation(conversationId);
   if (payload.action === 'joined') {
     const participant = joinedParticipant(payload, userId);
-    voice.upsertConversationParticipant(conversationId, participant);
-    if (present) voice.addParticipant(participant);
+    if (present) joinRoom(participant);
+    else voice.upsertConversationParticipant(conversationId, participant);
   } else {
     voice.removeConversationParticipant(conversationId, userId);
     if (present) voice.removeParticipant(userId);
