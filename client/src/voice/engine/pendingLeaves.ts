@@ -5,6 +5,7 @@ import { isAxiosError } from 'axios';
 import { conversationApi } from '../../core/api/conversationApi';
 import { messageApi } from '../../core/api/messageApi';
 import type { VoiceScope } from '../../core/records';
+import { storedSessionGeneration } from '../../core/session/storedSession';
 import { useAuthStore } from '../../core/stores/authStore';
 import { withinTime } from './timeLimit';
 
@@ -106,8 +107,11 @@ export async function flushPendingLeaves(): Promise<void> {
     return;
   }
   flushing = true;
+  const session = storedSessionGeneration();
   try {
     for (const leave of readPendingLeaves()) {
+      // Signed out meanwhile: the rest waits for the next session.
+      if (session !== storedSessionGeneration()) break;
       try {
         await sendLeave(leave);
       } catch (error) {

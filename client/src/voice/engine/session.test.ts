@@ -238,6 +238,23 @@ describe('leaving', () => {
     expect(playedSounds()).toEqual(['join', 'leave']);
   });
 
+  it('sends a leave that failed once the platform is back online; a 404 settles it too', async () => {
+    await voiceEngine.joinVoiceChannel('v1');
+    const online = vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(false);
+    service.answers.set('POST /channels/v1/voice/leave', () => Promise.reject(networkFailure()));
+    await voiceEngine.leaveActiveVoiceSession();
+    expect(voice().activeScope).toBeNull();
+    expect(readPendingLeaves()).toEqual([{ scope: 'channel', roomId: 'v1' }]);
+
+    online.mockReturnValue(true);
+    service.answers.set('POST /channels/v1/voice/leave', () => Promise.reject(apiFailure(404, {})));
+    window.dispatchEvent(new Event('online'));
+    await vi.waitFor(() => {
+      expect(readPendingLeaves()).toEqual([]);
+    });
+    expect(service.calls.filter((call) => call.endsWith('/leave'))).toHaveLength(2);
+  });
+
   it('after the room ends by itself, keeps the resume record and sends no leave', async () => {
     await voiceEngine.joinVoiceChannel('v1');
     lastRoom().drop();

@@ -144,11 +144,12 @@ async function failJoin(target: RoomTarget, room: MediaRoom | null, error: unkno
   engine.currentRoom = null;
   room?.disconnect().catch(() => undefined);
   resetMutePreferences();
-  await leaveOrQueue(target);
-  schedulePendingLeaveFlush();
   removeResumeRecord();
   useToastStore.getState().error(translate(target.failureKey));
   useVoiceStore.getState().resetConnection();
+  // The next join waits for this, so the service hears of the attempt before the next one.
+  await leaveOrQueue(target);
+  schedulePendingLeaveFlush();
 }
 
 async function join(target: RoomTarget): Promise<void> {
@@ -203,13 +204,14 @@ async function leave({ playSound = true }: LeaveOptions): Promise<void> {
   }
   resetMutePreferences();
   removeResumeRecord();
+  // The room is gone for the user now; the next join waits for the service to hear of it.
+  useVoiceStore.getState().resetConnection();
   if (activeScope === 'channel' && activeChannelId)
     await leaveOrQueue({ scope: 'channel', roomId: activeChannelId });
   if (activeScope === 'conversation' && activeConversationId)
     await leaveOrQueue({ scope: 'conversation', roomId: activeConversationId });
   void flushPendingLeaves();
   schedulePendingLeaveFlush();
-  useVoiceStore.getState().resetConnection();
 }
 
 export function joinVoiceChannel(channelId: string): Promise<void> {
