@@ -39,7 +39,7 @@ export function VoiceStage({ server, channel, defaultSubtitle }: VoiceStageProps
   );
   const connecting = useVoiceStore((state) => state.connecting);
   const participants = useVoiceStore((state) => (inChannel ? state.participants : NO_ENTRIES));
-  const othersHere = useVoiceStore(
+  const listedHere = useVoiceStore(
     (state) => (state.channelParticipants[channel.id] ?? NO_ENTRIES).length,
   );
   const cameraUsers = useVoiceStore((state) => state.cameraTracks);
@@ -129,7 +129,7 @@ export function VoiceStage({ server, channel, defaultSubtitle }: VoiceStageProps
               body={
                 inChannel
                   ? t(connecting ? 'voice.view.emptyJoined' : 'voice.view.emptyAlone')
-                  : t(othersHere > 0 ? 'voice.view.emptyReady' : 'voice.view.emptyIdle')
+                  : t(listedHere > 0 ? 'voice.view.emptyReady' : 'voice.view.emptyIdle')
               }
             />
           )}
