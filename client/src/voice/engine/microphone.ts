@@ -54,7 +54,7 @@ export async function publishMicrophone(room: MediaRoom): Promise<void> {
   }
 }
 
-/** Unpublishes and stops every local audio track; nothing is sent afterwards. */
+/** Stops every local audio track, unpublishing it first from a room that is still current. */
 export function releaseAudioTracks(): void {
   const { currentRoom, currentPublishedAudioTrack, currentLocalAudioTrack } = engine;
   engine.currentPublishedAudioTrack = null;

@@ -6,7 +6,8 @@ import type { MediaParticipant } from '../media/mediaRoom';
 
 /**
  * The entry for a participant of the room. The avatar comes from the entry the service already gave
- * (the room knows no pictures), or from the signed-in user's record for the local participant.
+ * (the room knows no pictures), or from the signed-in user's record for the local participant; a
+ * room that knows no name keeps the service's.
  */
 export function entryFromMedia(participant: MediaParticipant, isLocal: boolean): VoiceParticipant {
   const existing = useVoiceStore
@@ -15,7 +16,7 @@ export function entryFromMedia(participant: MediaParticipant, isLocal: boolean):
   const ownAvatar = isLocal ? (useAuthStore.getState().user?.avatarUrl ?? null) : null;
   return {
     userId: participant.identity,
-    displayName: participant.name || participant.identity,
+    displayName: participant.name || (existing?.displayName ?? participant.identity),
     avatarUrl: existing?.avatarUrl ?? ownAvatar,
     isMuted: !participant.isMicrophoneEnabled,
     isSpeaking: participant.isSpeaking,

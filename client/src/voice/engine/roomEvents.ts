@@ -25,10 +25,11 @@ export function addRemoteParticipant(participant: RemoteMediaParticipant): void 
 function endUnexpectedly(): void {
   stopLocalSpeakingMonitor();
   detachAllRemoteAudio();
+  // The room is gone: there is nothing left to unpublish from.
+  engine.currentRoom = null;
   releaseAudioTracks();
   resetMutePreferences();
   useVoiceStore.getState().resetConnection();
-  engine.currentRoom = null;
 }
 
 export function roomEventHandlers(room: MediaRoom): MediaRoomEvents {

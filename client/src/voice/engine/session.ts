@@ -139,9 +139,9 @@ async function failJoin(target: RoomTarget, room: MediaRoom | null, error: unkno
   console.warn('[voice] join failed', error);
   stopLocalSpeakingMonitor();
   detachAllRemoteAudio();
-  releaseAudioTracks();
   // Cleared first, so the room's own end is not taken for an unexpected one.
   engine.currentRoom = null;
+  releaseAudioTracks();
   room?.disconnect().catch(() => undefined);
   resetMutePreferences();
   removeResumeRecord();
@@ -194,14 +194,13 @@ async function leave({ playSound = true }: LeaveOptions): Promise<void> {
   const room = engine.currentRoom;
   if (room && playSound) playRoomSound('leave');
   detachAllRemoteAudio();
+  // Cleared before the disconnect, so the room's own end is not taken for an unexpected one; the
+  // disconnect takes the published microphone down with it.
+  engine.currentRoom = null;
   releaseAudioTracks();
-  if (room) {
-    // Cleared before the disconnect, so the room's own end is not taken for an unexpected one.
-    engine.currentRoom = null;
-    room.disconnect().catch((error: unknown) => {
-      console.warn('[voice] the room did not disconnect cleanly', error);
-    });
-  }
+  room?.disconnect().catch((error: unknown) => {
+    console.warn('[voice] the room did not disconnect cleanly', error);
+  });
   resetMutePreferences();
   removeResumeRecord();
   // The room is gone for the user now; the next join waits for the service to hear of it.
