@@ -56,7 +56,7 @@ test('the quick switcher opens a channel by keyboard', async ({ page, request })
 
 test('choosing Turkish in the settings redraws the page in Turkish', async ({ page, request }) => {
   await signInWithServer(page, request, 'Liman');
-  await page.getByRole('button', { name: 'Ayarlar' }).click();
+  await page.getByRole('button', { name: 'Settings', exact: true }).click();
   const dialog = page.getByRole('dialog');
   await expect(dialog.getByRole('heading', { name: 'Control center' })).toBeVisible();
   await expect(page.getByRole('tab', { name: 'Voice & video' })).toHaveAttribute(

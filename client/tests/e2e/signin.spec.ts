@@ -3,7 +3,7 @@ import type { Page } from '@playwright/test';
 import { PASSWORD, freshUsername, registerAccount } from './accounts';
 
 async function openSecurity(page: Page) {
-  await page.getByRole('button', { name: 'Ayarlar' }).click();
+  await page.getByRole('button', { name: 'Settings', exact: true }).click();
   await page.getByRole('tab', { name: 'Security' }).click();
 }
 
@@ -50,7 +50,7 @@ test.describe('signing in and out in English', () => {
     await expect(page.getByTestId('security-revoke-others')).toBeDisabled();
 
     await page.keyboard.press('Escape');
-    await page.getByRole('button', { name: 'Çıkış yap' }).click();
+    await page.getByRole('button', { name: 'Sign out', exact: true }).click();
     await expect(page.getByTestId('signin-screen')).toBeVisible();
     await page.reload();
     await expect(page.getByTestId('signin-screen')).toBeVisible();

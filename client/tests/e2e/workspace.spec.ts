@@ -53,13 +53,13 @@ test('a new user creates a server, moves between channels, signs out and back in
   await expect(page.getByTestId('centre-channel-name')).toHaveText(firstText);
   await expect(page.getByTestId('member-row')).toContainText([username]);
 
-  // A voice channel is the channel on screen even though no voice engine answers here.
+  // A voice channel's stage takes the centre, whether or not its room can be joined here; the text
+  // channel comes back with its row.
   const voiceRows = page.locator('[data-testid="channel-row"][data-channel-type="voice"]');
   if ((await voiceRows.count()) > 0) {
     await voiceRows.first().click();
-    await expect(page.getByText('The voice channel could not be joined.')).toBeVisible();
-    await expect(page.getByRole('button', { name: 'Leave channel' })).toBeVisible();
-    await page.getByRole('button', { name: 'Leave channel' }).click();
+    await expect(page.getByTestId('voice-stage')).toBeVisible();
+    await textRows.first().click();
     await expect(page.getByTestId('centre-channel-name')).toHaveText(firstText);
   }
 
@@ -79,7 +79,7 @@ test('a new user creates a server, moves between channels, signs out and back in
   await page.setViewportSize({ width: 1440, height: 900 });
 
   // Sign out and in again: the server is opened straight away.
-  await page.getByRole('button', { name: 'Çıkış yap' }).click();
+  await page.getByRole('button', { name: 'Sign out', exact: true }).click();
   await expect(page.getByTestId('signin-screen')).toBeVisible();
   await signIn(page, username);
   await expect(page.getByTestId('sidebar-server')).toHaveText('Harbour Lights');
