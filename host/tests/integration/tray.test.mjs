@@ -26,7 +26,7 @@ after(async () => {
 });
 
 const presenceButton = (page) =>
-  page.$eval('[data-testid="presence-button"]', (b) => ({ presence: b.dataset.presence, label: b.textContent }))
+  page.$eval('[data-testid="presence-button"]', (b) => ({ presence: b.dataset.presence }))
     .catch(() => null);
 
 // The presence whose tray entry is checked, once exactly one is; null otherwise.
@@ -53,10 +53,10 @@ test('a presence chosen in the tray reaches the client and the service, and the 
     await waitFor(async () => (await presenceButton(host.page))?.presence === 'online', { what: 'the user online' });
 
     await menu.click(await menu.find(presenceLabels.dnd));
-    await waitFor(async () => {
-      const shown = await presenceButton(host.page);
-      return shown?.presence === 'dnd' && shown.label.includes(presenceLabels.dnd);
-    }, { what: 'the user dock showing the tray choice' });
+    // The dock names presences in the page's language; the tray keeps its fixed labels.
+    await waitFor(async () => (await presenceButton(host.page))?.presence === 'dnd', {
+      what: 'the user dock showing the tray choice',
+    });
     await waitFor(async () => (await api('GET', '/users/me', undefined, user.token)).status === 'dnd', {
       what: 'the service storing the tray choice',
     });
@@ -64,7 +64,8 @@ test('a presence chosen in the tray reaches the client and the service, and the 
 
     // A choice made in the client only reaches the tray through the client's sync.
     await host.page.click('[data-testid="presence-button"]');
-    const idle = await host.page.waitForSelector(`::-p-xpath(//*[@role="menuitemradio"][contains(., "${presenceLabels.idle}")])`);
+    // The menu lists online, idle, dnd and offline in that order.
+    const idle = await host.page.waitForSelector('::-p-xpath((//*[@role="menuitemradio"])[2])');
     await idle.click();
     await waitFor(async () => (await checkedInTray(menu)) === 'idle', { what: 'the tray following the client' });
     assert.equal((await presenceButton(host.page)).presence, 'idle');
