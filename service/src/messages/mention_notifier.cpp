@@ -1,14 +1,12 @@
 #include "messages/mention_notifier.h"
 
 #include <algorithm>
-#include <boost/json/array.hpp>
 #include <chrono>
 #include <iostream>
 #include <map>
 
 #include "http/json_util.h"
-#include "hub/groups.h"
-#include "notifications/notification_json.h"
+#include "notifications/notification_delivery.h"
 #include "notifications/notification_repository.h"
 
 namespace parlune::service::messages {
@@ -71,19 +69,10 @@ void MentionNotifier::notify(const servers::ChannelAccess& access, const Message
         content.channelName = access.channel.name;
         content.messageId = message.id;
         content.body = message.content;
-        auto id = notifications->create(userId, content, now);
-        if (!id) return failed("create", id.error());
-        if (!hub_) continue;
-        // The newest notification older than id + 1 is the one just made.
-        auto created = notifications->list(userId, 1, *id + 1);
-        auto counts = notifications->counts(userId);
-        if (!created || created->empty() || !counts) continue;
-        const auto group = hub::userGroup(http::idToString(userId));
-        hub_->publisher().publishToGroup(
-            group, "NotificationCreated",
-            boost::json::array{notifications::notificationJson(created->front())});
-        hub_->publisher().publishToGroup(group, "NotificationCountsUpdated",
-                                         boost::json::array{notifications::countsJson(*counts)});
+        if (auto delivered =
+                notifications::deliverNotification(*notifications, hub_.get(), userId, content, now);
+            !delivered)
+            return failed("create", delivered.error());
     }
 }
 
