@@ -14,6 +14,7 @@
 #include "servers/member_directory_cursor.h"
 #include "servers/permissions.h"
 #include "servers/route_support.h"
+#include "servers/voice_occupancy.h"
 #include "users/user_record.h"
 
 namespace parlune::service::servers {
@@ -49,8 +50,9 @@ ApiError badCursor() {
 
 class BundleRoutes {
   public:
-    BundleRoutes(BundleRepositories repositories, std::shared_ptr<hub::HubService> hub)
-        : repositories_(std::move(repositories)), hub_(std::move(hub)) {}
+    BundleRoutes(BundleRepositories repositories, std::shared_ptr<hub::HubService> hub,
+                 const app::ServiceRegistry& services)
+        : repositories_(std::move(repositories)), hub_(std::move(hub)), services_(services) {}
 
     HandlerResult categories(Request& request) const {
         auto viewer = viewerOf(request);
@@ -124,18 +126,23 @@ class BundleRoutes {
         return Response::json(answer);
     }
 
-    // Every voice channel the member can see, each with who is in it; nobody is until voice rooms
-    // are admitted.
+    // Every voice channel the member can see, each with who is in it.
     HandlerResult voiceState(Request& request) const {
         auto viewer = viewerOf(request);
         if (!viewer) return std::unexpected(viewer.error());
         auto channels = visibleChannels(*viewer);
         if (!channels) return std::unexpected(channels.error());
+        const auto occupancy = services_.find<VoiceOccupancy>();
+        auto occupants = occupancy ? occupancy->occupants(viewer->serverId())
+                                   : std::map<std::int64_t, boost::json::array>{};
         boost::json::array answer;
         for (const auto& channel : *channels) {
             if (channel.type != "voice") continue;
-            answer.emplace_back(boost::json::object{{"channelId", http::idToString(channel.id)},
-                                                    {"participants", boost::json::array{}}});
+            auto found = occupants.find(channel.id);
+            answer.emplace_back(
+                boost::json::object{{"channelId", http::idToString(channel.id)},
+                                    {"participants", found == occupants.end() ? boost::json::array{}
+                                                                              : std::move(found->second)}});
         }
         return Response::json(answer);
     }
@@ -178,13 +185,14 @@ class BundleRoutes {
 
     BundleRepositories repositories_;
     std::shared_ptr<hub::HubService> hub_;
+    const app::ServiceRegistry& services_;
 };
 
 }  // namespace
 
 void registerBundleRoutes(app::AppContext& context, const BundleRepositories& repositories) {
     auto hub = context.services.find<hub::HubService>();
-    auto routes = std::make_shared<BundleRoutes>(repositories, hub);
+    auto routes = std::make_shared<BundleRoutes>(repositories, hub, context.services);
     const auto get = [&](std::string_view pattern, HandlerResult (BundleRoutes::*handler)(Request&) const) {
         context.router.add(verb::verb::get, pattern,
                            [routes, handler](Request& request) { return (*routes.*handler)(request); });

@@ -7,6 +7,7 @@
 #include "http/json_util.h"
 #include "hub/hub_service.h"
 #include "servers/error_codes.h"
+#include "servers/member_departures.h"
 #include "servers/permissions.h"
 #include "servers/route_support.h"
 #include "servers/server_json.h"
@@ -26,8 +27,9 @@ boost::json::array serverIdArgument(const std::string& serverId) {
 
 class ServerAdminRoutes {
   public:
-    ServerAdminRoutes(std::shared_ptr<ServerRepository> repository, std::shared_ptr<hub::HubService> hub)
-        : repository_(std::move(repository)), hub_(std::move(hub)) {}
+    ServerAdminRoutes(std::shared_ptr<ServerRepository> repository, std::shared_ptr<hub::HubService> hub,
+                      std::shared_ptr<const MemberDepartures> departures)
+        : repository_(std::move(repository)), hub_(std::move(hub)), departures_(std::move(departures)) {}
 
     HandlerResult update(Request& request) const {
         const auto userId = request.callerId();
@@ -101,6 +103,7 @@ class ServerAdminRoutes {
 
     // Those who lost the server leave its hub groups and every device of theirs drops it.
     void announceDeparture(std::int64_t serverId, const DepartedAudience& departed) const {
+        if (departures_) departures_->announce(serverId, departed.userIds);
         if (!hub_) return;
         const auto id = http::idToString(serverId);
         std::vector<std::string> groups{hub::serverGroup(id)};
@@ -116,13 +119,15 @@ class ServerAdminRoutes {
 
     std::shared_ptr<ServerRepository> repository_;
     std::shared_ptr<hub::HubService> hub_;
+    std::shared_ptr<const MemberDepartures> departures_;
 };
 
 }  // namespace
 
 void registerServerAdminRoutes(app::AppContext& context, std::shared_ptr<ServerRepository> repository) {
     auto routes =
-        std::make_shared<ServerAdminRoutes>(std::move(repository), context.services.find<hub::HubService>());
+        std::make_shared<ServerAdminRoutes>(std::move(repository), context.services.find<hub::HubService>(),
+                                            context.services.find<MemberDepartures>());
     context.router.add(verb::verb::patch, "/api/servers/:serverId",
                        [routes](Request& r) { return routes->update(r); });
     context.router.add(verb::verb::delete_, "/api/servers/:serverId",

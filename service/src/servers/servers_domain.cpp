@@ -7,6 +7,7 @@
 #include "hub/hub_service.h"
 #include "servers/bundle_routes.h"
 #include "servers/channel_access.h"
+#include "servers/member_departures.h"
 #include "servers/override_routes.h"
 #include "servers/role_routes.h"
 #include "servers/route_support.h"
@@ -87,6 +88,7 @@ void registerRoutes(app::AppContext& context) {
     auto permissions = std::make_shared<PermissionEvaluator>(repository, channels, members, roles, overrides);
     context.services.provide(permissions);
     context.services.provide(makeChannelAccessResolver(permissions, channels));
+    context.services.provide(std::make_shared<MemberDepartures>());
     auto routes = std::make_shared<ServerRoutes>(repository);
 
     context.router.add(verb::verb::get, "/api/servers", [routes](Request& r) { return routes->list(r); });
