@@ -17,6 +17,7 @@
 #include "servers/servers_domain.h"
 #include "storage/storage_domain.h"
 #include "users/users_routes.h"
+#include "voice/voice_domain.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
         storage::registerRoutes,       auth::registerRoutes,    hub::registerRoutes,
         users::registerRoutes,         servers::registerRoutes, messages::registerRoutes,
         invites::registerRoutes,       friends::registerRoutes, conversations::registerRoutes,
-        notifications::registerRoutes,
+        notifications::registerRoutes, voice::registerRoutes,
     };
     auto service = app::App::create(std::move(parsed->config), domains, &std::cout);
     if (!service) {
