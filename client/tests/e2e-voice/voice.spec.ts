@@ -20,6 +20,9 @@ import {
 // which tones actually arrive.
 const BOTH = [TONES.first, TONES.second];
 
+const sidebarRow = (viewer: Participant, channel: string, person: Participant) =>
+  sidebarVoiceRows(viewer.page, channel).filter({ hasText: person.name });
+
 async function expectVoiceRows(viewer: Participant, channel: string, names: string[]) {
   const rows = sidebarVoiceRows(viewer.page, channel);
   await expect(rows).toHaveCount(names.length);
@@ -51,6 +54,7 @@ test('two people hear each other; the others see who is in, speaking and muted',
     ] as const) {
       await expect(stageState(viewer.page, other.name)).toHaveText('Speaking');
       await expect(stage(viewer.page).getByTestId('voice-speaking-chip')).toHaveText('2 speaking');
+      await expect(sidebarRow(viewer, channel, other)).toHaveAttribute('data-speaking', 'true');
     }
 
     // Someone who is not in voice sees both under the channel.
@@ -59,6 +63,9 @@ test('two people hear each other; the others see who is in, speaking and muted',
     // Muting is seen, and heard: the tone stops and comes back.
     await panelButton(ada.page, 'mute').click();
     await expect(stageState(bora.page, ada.name)).toHaveText('Mic off');
+    await expect(
+      sidebarRow(bora, channel, ada).getByRole('img', { name: 'Microphone off' }),
+    ).toBeVisible();
     await expectHearing(bora.page, [], BOTH);
     await panelButton(ada.page, 'mute').click();
     await expect(stageState(bora.page, ada.name)).toHaveText('Speaking');

@@ -11,12 +11,13 @@ const serviceBinary =
   path.join(process.env.PARLUNE_BUILD_DIR ?? path.resolve(import.meta.dirname, '../../../build'), 'service/parlune-service');
 const password = 'host-e2e-password-1';
 
-// Starts the service on a fresh data folder; resolves once it answers.
-export async function startService() {
+// Starts the service on a fresh data folder, with any further settings in `args` and `env`; resolves
+// once it answers.
+export async function startService({ args: extraArgs = [], env = {} } = {}) {
   const dataFolder = mkdtempSync(path.join(tmpdir(), 'parlune-host-service-'));
   // Every account of these tests registers from this one address.
-  const args = ['--listen', '127.0.0.1:5080', '--data', dataFolder, '--registrations-per-address', '0'];
-  const child = spawn(serviceBinary, args, { stdio: 'ignore' });
+  const args = ['--listen', '127.0.0.1:5080', '--data', dataFolder, '--registrations-per-address', '0', ...extraArgs];
+  const child = spawn(serviceBinary, args, { stdio: 'ignore', env: { ...process.env, ...env } });
   const exited = new Promise((resolve) => child.on('exit', resolve));
   const stop = async () => {
     if (child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
