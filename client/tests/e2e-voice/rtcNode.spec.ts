@@ -43,7 +43,7 @@ function hearFrom(room: Room, identity: string, frequency: number, reception: Re
   return new Promise<void>((resolve, reject) => {
     const listen = async (track: RemoteTrack) => {
       reception.subscribed = true;
-      const window = new Int16Array(WINDOW);
+      const recent = new Int16Array(WINDOW);
       let filled = 0;
       for await (const frame of new AudioStream(track, {
         sampleRate: SAMPLE_RATE,
@@ -51,12 +51,12 @@ function hearFrom(room: Room, identity: string, frequency: number, reception: Re
       })) {
         reception.frames += 1;
         for (const sample of frame.data) {
-          window[filled++] = sample;
+          recent[filled++] = sample;
           if (filled < WINDOW) continue;
           filled = 0;
-          const share = toneShare(window, frequency);
+          const share = toneShare(recent, frequency);
           reception.bestShare = Math.max(reception.bestShare, share);
-          const rms = Math.sqrt(window.reduce((sum, value) => sum + value * value, 0) / WINDOW);
+          const rms = Math.sqrt(recent.reduce((sum, value) => sum + value * value, 0) / WINDOW);
           if (share > 0.5 && rms > 300) {
             resolve();
             return;
@@ -75,7 +75,9 @@ function hearFrom(room: Room, identity: string, frequency: number, reception: Re
   });
 }
 
+/** Waits for `promise` at most `ms`; a rejection after that is of no interest. */
 async function withinTime(promise: Promise<void>, ms: number, failure: () => string) {
+  promise.catch(() => undefined);
   let timer: NodeJS.Timeout | undefined;
   const late = new Promise<never>((_, reject) => {
     timer = setTimeout(() => {
