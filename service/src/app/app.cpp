@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/frame_routes.h"
+#include "config/embedded_livekit.h"
 #include "config/jwt_secret.h"
 #include "config/secret_file.h"
 #include "db/migrations.h"
@@ -47,6 +48,8 @@ std::expected<std::unique_ptr<App>, std::string> App::create(config::Config conf
     auto storageSecret = config::loadOrCreateSecretFile(config.dataDir / "storage-secret");
     if (!storageSecret) return std::unexpected(storageSecret.error());
     config.storageSecret = std::move(*storageSecret);
+    if (auto resolved = config::resolveEmbeddedLiveKit(config); !resolved)
+        return std::unexpected(resolved.error());
     const auto databaseFile = config.dataDir / "parlune.db";
     auto database = db::Database::open(databaseFile, std::max(2U, config.threads));
     if (!database)

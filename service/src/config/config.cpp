@@ -1,5 +1,7 @@
 #include "config/config.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <limits>
@@ -36,6 +38,9 @@ enum class Key {
     livekitUrl,
     livekitKey,
     livekitSecret,
+    mediaJanus,
+    mediaIceInterfaces,
+    mediaRtpPorts,
     seedDemo,
     demoPassword,
 };
@@ -77,6 +82,9 @@ constexpr Option kOptions[] = {
     {"--livekit-url", "PARLUNE_LIVEKIT_URL", Key::livekitUrl},
     {"--livekit-key", "PARLUNE_LIVEKIT_KEY", Key::livekitKey},
     {"--livekit-secret", "PARLUNE_LIVEKIT_SECRET", Key::livekitSecret},
+    {"--media-janus", "PARLUNE_MEDIA_JANUS", Key::mediaJanus},
+    {"--media-ice-interfaces", "PARLUNE_MEDIA_ICE_INTERFACES", Key::mediaIceInterfaces},
+    {"--media-rtp-ports", "PARLUNE_MEDIA_RTP_PORTS", Key::mediaRtpPorts},
     {"--seed-demo", "PARLUNE_SEED_DEMO", Key::seedDemo, true},
     {"--demo-password", "PARLUNE_DEMO_PASSWORD", Key::demoPassword},
 };
@@ -127,6 +135,39 @@ std::expected<void, std::string> parseOrigin(std::string_view source, std::strin
                                std::string(value) + "\"");
     }
     config.publicOrigin = std::string(value);
+    return {};
+}
+
+// Interface names or addresses, comma-separated: they end up inside a quoted Janus setting.
+std::expected<void, std::string> parseIceInterfaces(std::string_view source, std::string_view value,
+                                                    Config& config) {
+    const bool plain = std::ranges::all_of(value, [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || std::string_view(".:-_,*").contains(c);
+    });
+    if (!plain) {
+        return std::unexpected(std::string(source) +
+                               ": expected interface names or addresses separated by "
+                               "commas, such as eth0,wlan0, got \"" +
+                               std::string(value) + "\"");
+    }
+    config.media.iceInterfaces = std::string(value);
+    return {};
+}
+
+std::expected<void, std::string> parsePortRange(std::string_view source, std::string_view value,
+                                                Config& config) {
+    const auto dash = value.find('-');
+    const auto bad = [&] {
+        return std::unexpected(std::string(source) +
+                               ": expected MIN-MAX with 1024 <= MIN < MAX <= 65535, got \"" +
+                               std::string(value) + "\"");
+    };
+    if (dash == std::string_view::npos) return bad();
+    auto min = parseNumber<std::uint16_t>(source, value.substr(0, dash), 1024, 65535);
+    auto max = parseNumber<std::uint16_t>(source, value.substr(dash + 1), 1024, 65535);
+    if (!min || !max || *min >= *max) return bad();
+    config.media.rtpPortMin = *min;
+    config.media.rtpPortMax = *max;
     return {};
 }
 
@@ -241,6 +282,14 @@ std::expected<void, std::string> apply(const Option& option, std::string_view so
         case Key::livekitSecret:
             config.livekitSecret = std::string(value);
             return {};
+        case Key::mediaJanus:
+            if (auto ok = nonEmpty(); !ok) return ok;
+            config.media.janusBinary = std::filesystem::path(value);
+            return {};
+        case Key::mediaIceInterfaces:
+            return parseIceInterfaces(source, value, config);
+        case Key::mediaRtpPorts:
+            return parsePortRange(source, value, config);
         case Key::seedDemo:
             if (value != "0" && value != "1") {
                 return std::unexpected(std::string(source) + ": expected 1 or 0, got \"" +
@@ -319,7 +368,8 @@ std::string usageText() {
 Every option can also be given as the environment variable in brackets; a flag wins.
   --listen HOST:PORT          address to listen on, port 0 = any free port [PARLUNE_LISTEN]
                               (default 127.0.0.1:5080)
-  --data DIR                  data folder: database, objects, jwt-secret, storage-secret [PARLUNE_DATA]
+  --data DIR                  data folder: database, objects, the signing secrets, the embedded
+                              media's Janus configuration [PARLUNE_DATA]
                               (default ./var)
   --public-origin ORIGIN      origin the service is reached at [PARLUNE_PUBLIC_ORIGIN]
                               (default http://<listen>)
@@ -371,9 +421,18 @@ Every option can also be given as the environment variable in brackets; a flag w
                               (default 2)
   --password-queue N          sign-ins and sign-ups that may wait for those threads before more are
                               refused at once [PARLUNE_PASSWORD_QUEUE] (default 16)
-  --livekit-url URL           LiveKit server [PARLUNE_LIVEKIT_URL]
+  --livekit-url URL           LiveKit server [PARLUNE_LIVEKIT_URL] (default: none, the service's
+                              embedded media at <public origin>/media, carried by Janus)
   --livekit-key KEY           LiveKit API key [PARLUNE_LIVEKIT_KEY]
+                              (default without a URL: parlune-embedded)
   --livekit-secret SECRET     LiveKit API secret [PARLUNE_LIVEKIT_SECRET]
+                              (default without a URL: generated once into <data>/livekit-secret)
+  --media-janus PATH          the Janus binary the embedded media runs [PARLUNE_MEDIA_JANUS]
+                              (default /usr/bin/janus)
+  --media-ice-interfaces LIST network interfaces or addresses Janus offers media on, comma-separated
+                              [PARLUNE_MEDIA_ICE_INTERFACES] (default: all)
+  --media-rtp-ports MIN-MAX   UDP ports Janus's media uses [PARLUNE_MEDIA_RTP_PORTS]
+                              (default 20000-40000)
   --seed-demo                 fill an empty store with demo accounts and a server, and print them
                               [PARLUNE_SEED_DEMO=1]
   --demo-password PASSWORD    password of the demo accounts [PARLUNE_DEMO_PASSWORD]

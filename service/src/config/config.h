@@ -28,6 +28,19 @@ struct SignInLimits {
     std::size_t passwordQueue = 16;
 };
 
+// The embedded media service, which runs while no LiveKit URL is configured: the Janus it starts, the
+// network interfaces Janus gathers ICE candidates on (comma-separated names or addresses; empty = all)
+// and the UDP ports its media may use.
+struct MediaSettings {
+    std::filesystem::path janusBinary = "/usr/bin/janus";
+    std::string iceInterfaces;
+    std::uint16_t rtpPortMin = 20000;
+    std::uint16_t rtpPortMax = 40000;
+};
+
+// The API key the embedded media service's tokens name when no LiveKit URL is configured.
+inline constexpr std::string_view kEmbeddedLiveKitKey = "parlune-embedded";
+
 // Everything the service reads at start. Command-line flags win over PARLUNE_* environment variables,
 // which win over the defaults below.
 struct Config {
@@ -60,8 +73,11 @@ struct Config {
     std::size_t maxHubConnectionsPerUser = 32;
     SignInLimits signIn;
     std::string livekitUrl;
+    // With no LiveKit URL the key defaults to kEmbeddedLiveKitKey and the secret, when not given, is
+    // loaded from or generated into <data>/livekit-secret as the app assembles (embedded_livekit.h).
     std::string livekitKey;
     std::string livekitSecret;
+    MediaSettings media;
     // Demo data for a first start; the password is a setting so that no account has a fixed one.
     bool seedDemo = false;
     std::string demoPassword = "parlune-demo";
