@@ -11,6 +11,7 @@
 #include "friends/friends_domain.h"
 #include "hub/hub_domain.h"
 #include "invites/invites_domain.h"
+#include "media/media_domain.h"
 #include "messages/messages_domain.h"
 #include "notifications/notifications_domain.h"
 #include "seed/demo_seed.h"
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
         storage::registerRoutes,       auth::registerRoutes,    hub::registerRoutes,
         users::registerRoutes,         servers::registerRoutes, messages::registerRoutes,
         invites::registerRoutes,       friends::registerRoutes, conversations::registerRoutes,
-        notifications::registerRoutes, voice::registerRoutes,
+        notifications::registerRoutes, media::registerRoutes,   voice::registerRoutes,
     };
     auto service = app::App::create(std::move(parsed->config), domains, &std::cout);
     if (!service) {
