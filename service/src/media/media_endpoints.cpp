@@ -43,9 +43,13 @@ std::string refusalText(voice::LiveKitTokenError error) {
 
 std::expected<voice::LiveKitGrant, http::Response> verify(const http::Request& request,
                                                           const config::Config& config) {
-    const auto token = request.query("access_token");
-    if (!token || token->empty()) return std::unexpected(text(status::unauthorized, "no access token"));
-    auto grant = voice::verifyLiveKitToken(*token, {config.livekitKey, config.livekitSecret},
+    // Browsers cannot set headers on a WebSocket, so livekit-client sends the token in the query; the
+    // native SDKs send it as a bearer token.
+    const auto query = request.query("access_token");
+    const std::string_view token =
+        query && !query->empty() ? std::string_view(*query) : request.bearerToken();
+    if (token.empty()) return std::unexpected(text(status::unauthorized, "no access token"));
+    auto grant = voice::verifyLiveKitToken(token, {config.livekitKey, config.livekitSecret},
                                            std::chrono::system_clock::now());
     if (!grant) return std::unexpected(text(status::unauthorized, refusalText(grant.error())));
     return std::move(*grant);

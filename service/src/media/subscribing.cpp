@@ -131,8 +131,10 @@ asio::awaitable<void> MediaService::offerToSubscriber(std::shared_ptr<Participan
 asio::awaitable<void> MediaService::subscriberAnswer(std::shared_ptr<Participant> participant,
                                                      livekit::SessionDescription answer) {
     const auto pending = participant->pendingAnswer;
-    // An answer to an offer that was superseded or never made is dropped.
-    if (participant->gone || !pending || answer.id() != participant->lastSubscriberOfferId) co_return;
+    // An answer to an offer that was superseded or never made is dropped. Clients that do not echo offer
+    // ids (the native SDKs answer with id 0) answer the one offer in flight: offers go out one at a time.
+    const bool current = answer.id() == 0 || answer.id() == participant->lastSubscriberOfferId;
+    if (participant->gone || !pending || !current) co_return;
     json::object start{{"request", "start"}};
     json::object answerJsep{{"type", "answer"}, {"sdp", answer.sdp()}};
     auto started = co_await participant->janus->message(participant->session, participant->subscriberHandle,
