@@ -122,6 +122,8 @@ void JanusClient::destroySession(std::uint64_t session) {
 
 boost::asio::awaitable<JanusReply> JanusClient::request(json::object message) {
     if (!open_) co_return std::unexpected(noAnswer(std::string("Janus is not connected.")));
+    // Whoever made the request may let go of this client while it waits (Janus lost, a participant gone).
+    const auto self = shared_from_this();
     std::string transaction = "t" + std::to_string(nextTransaction_++);
     message["transaction"] = transaction;
     auto pending = std::make_shared<Pending>(strand_);

@@ -2,7 +2,8 @@
 
 // The Janus API over one transport: requests matched to their replies by transaction, and everything else
 // (WebRTC state, VideoRoom events, Janus's own renegotiations) handed to one event listener. On the media
-// strand only.
+// strand only. Always owned by a shared_ptr: a pending request keeps it alive until it is answered or
+// failed.
 
 #include <boost/asio/awaitable.hpp>
 #include <boost/json/object.hpp>
@@ -33,7 +34,7 @@ using JanusReply = std::expected<boost::json::object, JanusFailure>;
 // VideoRoom's "Room already exists": a room created by a join that raced another.
 inline constexpr int kJanusRoomExists = 427;
 
-class JanusClient {
+class JanusClient : public std::enable_shared_from_this<JanusClient> {
   public:
     JanusClient(MediaStrand strand, std::unique_ptr<JanusTransport> transport,
                 std::chrono::milliseconds timeout);

@@ -101,6 +101,7 @@ std::expected<void, std::string> JanusProcess::spawn() {
     std::vector<std::string> args{binary, "--configs-folder=" + folder, "--config=" + mainConfig,
                                   "--disable-colors", "--debug-timestamps"};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
 

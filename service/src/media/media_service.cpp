@@ -79,7 +79,8 @@ void MediaService::shutdown() {
     asio::post(strand_, [self = shared_from_this()] {
         self->stopping_ = true;
         for (const auto& [name, room] : std::exchange(self->rooms_, {})) {
-            for (const auto& participant : std::vector(room->participants)) {
+            // Everyone goes at once: nobody is told of the others leaving first.
+            for (const auto& participant : std::exchange(room->participants, {})) {
                 self->remove(participant, livekit::SERVER_SHUTDOWN);
             }
         }
@@ -136,43 +137,45 @@ void MediaService::dispatch(const std::shared_ptr<Participant>& participant, liv
 asio::awaitable<void> MediaService::join(std::shared_ptr<Participant> participant) {
     if (participant->gone) co_return;
     if (stopping_) {
-        refuse(participant, livekit::SERVER_SHUTDOWN);
+        remove(participant, livekit::SERVER_SHUTDOWN);
         co_return;
     }
     auto janus = co_await supervisor_->ready(std::chrono::steady_clock::now() + options_.joinTimeout);
     if (participant->gone) co_return;
     if (!janus) {
-        std::cerr << "[media] a join to " << participant->grant.room << " failed: " << janus.error() << '\n';
-        refuse(participant, livekit::JOIN_FAILURE);
+        refuseJoin(participant, janus.error());
         co_return;
     }
     participant->janus = *janus;
     auto session = co_await participant->janus->createSession();
-    if (session) participant->session = *session;
-    auto handle = session ? co_await participant->janus->attachVideoRoom(*session)
-                          : std::expected<std::uint64_t, JanusFailure>(std::unexpected(session.error()));
+    if (!session) {
+        if (!participant->gone) refuseJoin(participant, "Janus refused a session: " + session.error().reason);
+        co_return;
+    }
+    participant->session = *session;
+    auto handle = co_await participant->janus->attachVideoRoom(*session);
     if (handle) {
         participant->publisherHandle = *handle;
         handles_[*handle] = {participant, HandleRole::publisher};
     }
     if (participant->gone) co_return;  // its removal released the session
     if (!handle) {
-        std::cerr << "[media] Janus refused a session: " << handle.error().reason << '\n';
-        refuse(participant, livekit::JOIN_FAILURE);
+        refuseJoin(participant, "Janus refused a handle: " + handle.error().reason);
         co_return;
     }
-    if (!co_await ensureJanusRoom(participant)) {
-        if (!participant->gone) refuse(participant, livekit::JOIN_FAILURE);
+    if (auto room = co_await ensureJanusRoom(participant); !room) {
+        if (!participant->gone) refuseJoin(participant, room.error());
         co_return;
     }
     if (participant->gone) co_return;
     takePlace(participant);
 }
 
-asio::awaitable<bool> MediaService::ensureJanusRoom(const std::shared_ptr<Participant>& participant) {
+asio::awaitable<std::expected<void, std::string>> MediaService::ensureJanusRoom(
+    const std::shared_ptr<Participant>& participant) {
     auto room = roomFor(participant->grant.room);
     participant->room = room;
-    if (room->createdInJanus) co_return true;
+    if (room->createdInJanus) co_return std::expected<void, std::string>{};
     ++room->pendingJoins;
     json::object create{{"request", "create"},
                         {"room", room->sid},
@@ -189,11 +192,10 @@ asio::awaitable<bool> MediaService::ensureJanusRoom(const std::shared_ptr<Partic
     // Two first joins may race to create it; the second finds it made.
     if (created || created.error().code == kJanusRoomExists) {
         room->createdInJanus = true;
-        co_return true;
+        co_return std::expected<void, std::string>{};
     }
-    std::cerr << "[media] Janus refused room " << room->name << ": " << created.error().reason << '\n';
     forgetRoomIfEmpty(room);
-    co_return false;
+    co_return std::unexpected("Janus refused the room: " + created.error().reason);
 }
 
 void MediaService::takePlace(const std::shared_ptr<Participant>& participant) {
@@ -204,8 +206,7 @@ void MediaService::takePlace(const std::shared_ptr<Participant>& participant) {
         if (other->grant.identity == participant->grant.identity) replaced = other;
     }
     if (!replaced && room.participants.size() >= options_.maxParticipantsPerRoom) {
-        std::cerr << "[media] room " << room.name << " is full\n";
-        refuse(participant, livekit::JOIN_FAILURE);
+        refuseJoin(participant, "the room is full");
         return;
     }
     if (replaced) remove(replaced, livekit::DUPLICATE_IDENTITY, livekit::LeaveRequest::DISCONNECT, false);
@@ -244,8 +245,9 @@ void MediaService::takePlace(const std::shared_ptr<Participant>& participant) {
     queueSubscriptionSync(participant);
 }
 
-void MediaService::refuse(const std::shared_ptr<Participant>& participant, livekit::DisconnectReason reason) {
-    remove(participant, reason);
+void MediaService::refuseJoin(const std::shared_ptr<Participant>& participant, const std::string& why) {
+    std::cerr << "[media] a join to " << participant->grant.room << " failed: " << why << '\n';
+    remove(participant, livekit::JOIN_FAILURE);
 }
 
 void MediaService::remove(const std::shared_ptr<Participant>& participant,
@@ -297,7 +299,8 @@ asio::awaitable<void> MediaService::releaseJanus(std::shared_ptr<Participant> pa
 
 void MediaService::janusLost() {
     for (const auto& [name, room] : std::exchange(rooms_, {})) {
-        for (const auto& participant : std::vector(room->participants)) {
+        // Everyone goes at once: nobody is told of the others leaving first.
+        for (const auto& participant : std::exchange(room->participants, {})) {
             participant->janus.reset();  // nothing is left to release there
             remove(participant, livekit::MEDIA_FAILURE);
         }

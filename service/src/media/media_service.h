@@ -9,6 +9,7 @@
 #include <boost/json/object.hpp>
 #include <chrono>
 #include <cstddef>
+#include <expected>
 #include <map>
 #include <memory>
 #include <optional>
@@ -62,9 +63,11 @@ class MediaService : public std::enable_shared_from_this<MediaService> {
 
     // Joining and leaving (media_service.cpp).
     boost::asio::awaitable<void> join(std::shared_ptr<Participant> participant);
-    boost::asio::awaitable<bool> ensureJanusRoom(const std::shared_ptr<Participant>& participant);
+    boost::asio::awaitable<std::expected<void, std::string>> ensureJanusRoom(
+        const std::shared_ptr<Participant>& participant);
     void takePlace(const std::shared_ptr<Participant>& participant);
-    void refuse(const std::shared_ptr<Participant>& participant, livekit::DisconnectReason reason);
+    // Ends a join that cannot complete: the client reads the leave as the reason its connect failed.
+    void refuseJoin(const std::shared_ptr<Participant>& participant, const std::string& why);
     // Takes a participant out: the others are told, its socket closes (with a leave when `reason` is
     // given) and its Janus session ends. `notifyPresence` is false while its place passes to a new
     // connection, which reports the order itself.

@@ -23,24 +23,26 @@ std::string stringAt(const json::object& object, std::string_view key) {
     return value != nullptr && value->is_string() ? std::string(value->get_string()) : std::string();
 }
 
+// The first offer joins the room as a publisher whose feed id is the participant's sid; later ones
+// renegotiate it.
+json::object publisherRequest(const Participant& participant) {
+    if (participant.publisherJoined) return {{"request", "configure"}};
+    return {{"request", "joinandconfigure"},
+            {"ptype", "publisher"},
+            {"room", participant.room->sid},
+            {"id", participant.sid},
+            {"display", participant.grant.identity}};
+}
+
 }  // namespace
 
 asio::awaitable<void> MediaService::publisherOffer(std::shared_ptr<Participant> participant,
                                                    livekit::SessionDescription offer) {
-    if (participant->gone || !participant->joined) co_return;
-    json::object body;
-    if (participant->publisherJoined) {
-        body = {{"request", "configure"}};
-    } else {
-        body = {{"request", "joinandconfigure"},
-                {"ptype", "publisher"},
-                {"room", participant->room->sid},
-                {"id", participant->sid},
-                {"display", participant->grant.identity}};
-    }
+    const auto janus = participant->janus;  // kept while Janus answers, even if it is lost meanwhile
+    if (participant->gone || !participant->joined || !janus) co_return;
     json::object offerJsep{{"type", "offer"}, {"sdp", offer.sdp()}};
-    auto reply = co_await participant->janus->message(participant->session, participant->publisherHandle,
-                                                      std::move(body), std::move(offerJsep));
+    auto reply = co_await janus->message(participant->session, participant->publisherHandle,
+                                         publisherRequest(*participant), std::move(offerJsep));
     if (participant->gone) co_return;
     const auto* jsep = reply ? objectAt(*reply, "jsep") : nullptr;
     if (jsep == nullptr || stringAt(*jsep, "type") != "answer") {

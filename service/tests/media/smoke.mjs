@@ -1,11 +1,10 @@
 #!/usr/bin/env node
 // The embedded media service for real: the built service starts its own Janus, and two headless Chromium
 // pages running the pinned livekit-client bundle join one room, hear each other (audio packets arrive
-// both ways), see a mute, and see a leave. Runs inside a fresh network namespace (scripts/in-media-netns),
+// both ways), see a mute and a leave, and a third page that joins after the leave is heard. Runs inside a fresh network namespace (scripts/in-media-netns),
 // which it enters itself; where none can be made it says why and exits 77, which ctest counts as skipped.
 //
 //   node service/tests/media/smoke.mjs [SERVICE_BINARY]   (default $PARLUNE_SERVICE_BIN, else build/)
-import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
 import { createHmac } from "node:crypto";
 import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
@@ -302,12 +301,25 @@ try {
   await until("bob seeing alice leave", async () =>
     (await eventsOf(bob)).some(([kind, who]) => kind === "left" && who === "1"),
   );
-  assert.ok(
-    (await eventsOf(bob)).some(
-      ([kind, who]) => kind === "subscribed" && who === "1",
-    ),
+  // Janus renegotiated bob's subscriber on its own when alice left; a newcomer still reaches bob.
+  const carol = await join(
+    browser,
+    pages.url,
+    mediaUrl,
+    token(secret, "3", room),
+    "carol",
   );
-  console.log("media smoke passed: audio both ways, mute and leave seen");
+  await until(
+    "audio from carol at bob",
+    async () => (await packetsFrom(bob, "3")) > 50,
+  );
+  await until(
+    "audio from bob at carol",
+    async () => (await packetsFrom(carol, "2")) > 50,
+  );
+  console.log(
+    "media smoke passed: audio both ways, mute and leave seen, and a newcomer heard after the leave",
+  );
 } catch (error) {
   console.error(`media smoke failed: ${error.stack ?? error}`);
   if (service)

@@ -63,6 +63,10 @@ class FakeJanus {
             if (listener_.closed) std::exchange(listener_, {}).closed();
         });
     }
+    // Janus stops answering (until it is dropped and started again).
+    void stall() {
+        post([this] { stalled_ = true; });
+    }
     void failLaunches(bool fail) {
         const std::scoped_lock lock(mutex_);
         failLaunches_ = fail;
@@ -102,6 +106,7 @@ class FakeJanus {
     }
     // Replies go out after the request returns, as from a real socket.
     void reply(json::object message) {
+        if (stalled_) return;
         post([this, message = std::move(message)]() mutable { emit(std::move(message)); });
     }
 
@@ -227,6 +232,7 @@ class FakeJanus {
     media::JanusTransport::Listener listener_;
     const void* current_ = nullptr;  // the transport the listener belongs to
     std::uint64_t nextId_ = 1000;
+    bool stalled_ = false;
     std::set<std::string> rooms_;
     std::set<std::string> up_;
     std::map<std::string, std::uint64_t> publisherHandles_;
@@ -276,6 +282,7 @@ class FakeJanus::Launcher final : public media::JanusLauncher {
         }
         fake_.rooms_.clear();
         fake_.up_.clear();
+        fake_.stalled_ = false;
         co_return std::make_unique<Transport>(fake_);
     }
     void stop() override {}

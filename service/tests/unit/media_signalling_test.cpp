@@ -460,27 +460,66 @@ TEST_F(MediaSignalling, ARoomHoldsItsLimit) {
     EXPECT_TRUE(join(grant("11")));
 }
 
+TEST_F(MediaSignalling, AClientThatStopsPingingIsDropped) {
+    media::MediaOptions options;
+    options.signal.pingInterval = 1s;
+    options.signal.pingTimeout = 2s;
+    start(options);
+    livekit::JoinResponse joined;
+    auto quiet = join(grant("11"), &joined);
+    auto pinging = join(grant("12"));
+    ASSERT_TRUE(quiet && pinging);
+    EXPECT_EQ(joined.ping_timeout(), 2);
+    livekit::SignalRequest ping;
+    ping.set_ping(1);
+    for (int i = 0; i < 6; ++i) {
+        pinging->send(ping);
+        std::this_thread::sleep_for(500ms);
+    }
+    EXPECT_TRUE(quiet->closeCode(1s));  // dropped without a close handshake: the client went quiet
+    auto gone = pinging->nextOf(Kind::kUpdate);
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->update().participants(0).identity(), "11");
+    EXPECT_EQ(gone->update().participants(0).state(), livekit::ParticipantInfo::DISCONNECTED);
+    EXPECT_FALSE(pinging->isClosed());
+}
+
 TEST_F(MediaSignalling, LosingJanusDisconnectsEveryoneAndTheNextJoinStartsItAgain) {
     auto alice = join(grant("11"));
-    auto other = grant("12");
+    auto bob = join(grant("12"));
+    auto other = grant("13");
     other.room = "conversation:3";
-    auto bob = join(other);
-    ASSERT_TRUE(alice && bob);
+    auto carol = join(other);
+    ASSERT_TRUE(alice && bob && carol);
+    ASSERT_TRUE(alice->nextOf(Kind::kUpdate));  // bob came
     fake_->drop();
-    for (auto* client : {alice.get(), bob.get()}) {
-        auto leave = client->nextOf(Kind::kLeave);
-        ASSERT_TRUE(leave);
+    for (auto* client : {alice.get(), bob.get(), carol.get()}) {
+        // The leave comes first: nobody hears of the others going before going too.
+        auto leave = client->next();
+        ASSERT_TRUE(leave && leave->has_leave());
         EXPECT_EQ(leave->leave().action(), livekit::LeaveRequest::DISCONNECT);
+        EXPECT_EQ(leave->leave().reason(), livekit::MEDIA_FAILURE);
         EXPECT_EQ(client->closeCode(), 1000);
     }
     EXPECT_TRUE(join(grant("11")));
     EXPECT_EQ(fake_->launches(), 2);
 
+    // Lost while a join waits for its answer: the join fails with the rest.
+    fake_->stall();
+    auto waiting = SignalTestClient::open(server_->port(), target(token(grant("15"))));
+    ASSERT_TRUE(waiting);
+    for (int i = 0; i < 100 && fake_->count("create") < 5; ++i) std::this_thread::sleep_for(20ms);
+    fake_->drop();
+    auto failed = (*waiting)->nextOf(Kind::kLeave);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->leave().reason(), livekit::JOIN_FAILURE);
+    for (int i = 0; i < 100 && fake_->launches() < 3; ++i) std::this_thread::sleep_for(20ms);
+
     // When Janus cannot start, a join is refused with a leave rather than left waiting.
     fake_->failLaunches(true);
     fake_->drop();
-    for (int i = 0; i < 100 && fake_->launches() < 3; ++i) std::this_thread::sleep_for(20ms);
-    auto refused = SignalTestClient::open(server_->port(), target(token(grant("13"))));
+    for (int i = 0; i < 100 && fake_->launches() < 4; ++i) std::this_thread::sleep_for(20ms);
+    auto refused = SignalTestClient::open(server_->port(), target(token(grant("14"))));
     ASSERT_TRUE(refused);
     auto leave = (*refused)->nextOf(Kind::kLeave);
     ASSERT_TRUE(leave);
