@@ -78,6 +78,8 @@ std::string janusMainConfig(const JanusLayout& layout, const config::MediaSettin
     text += "  server_name = \"parlune-media\"\n";
     text += "}\n";
     text += "media: {\n";
+    // Lost packets per second that make Janus report a slow link: the connection quality clients see.
+    text += "  slowlink_threshold = 4\n";
     text += "  rtp_port_range = \"" + std::to_string(settings.rtpPortMin) + "-" +
             std::to_string(settings.rtpPortMax) + "\"\n";
     text += "}\n";

@@ -1,5 +1,5 @@
-// What Janus reports on its own: a publisher's PeerConnection coming up, voice activity, and subscriber
-// renegotiations it starts when a feed goes away.
+// What Janus reports on its own: a publisher's PeerConnection coming up or going down, packet loss, voice
+// activity, and subscriber renegotiations it starts when a feed goes away.
 #include "media/media_service.h"
 
 namespace parlune::service::media {
@@ -34,10 +34,18 @@ void MediaService::janusEvent(const json::object& event) {
     const auto* plugin = objectAt(event, "plugindata");
     const auto* data = plugin != nullptr ? objectAt(*plugin, "data") : nullptr;
 
+    // Janus saw packets lost to or from this participant.
+    if (kind == "slowlink") {
+        slowLink(participant);
+        return;
+    }
     if (owner->second.role == HandleRole::publisher) {
         if (kind == "webrtcup") {
             participant->publisherUp = true;
+            setQuality(participant, livekit::EXCELLENT);
             publishNegotiatedTracks(participant);
+        } else if (kind == "hangup") {
+            setQuality(participant, livekit::LOST);
         } else if (kind == "event" && data != nullptr) {
             const auto what = stringAt(*data, "videoroom");
             if (what == "talking" || what == "stopped-talking") speaking(participant, *data);

@@ -254,6 +254,7 @@ void MediaService::remove(const std::shared_ptr<Participant>& participant,
                           std::optional<livekit::DisconnectReason> reason,
                           livekit::LeaveRequest::Action action, bool notifyPresence) {
     if (std::exchange(participant->gone, true)) return;
+    if (participant->qualityTimer) participant->qualityTimer->cancel();
     participant->requests.clear();
     participant->subscriber.clear();
     if (participant->pendingAnswer) participant->pendingAnswer->set(false);

@@ -34,6 +34,9 @@ struct MediaOptions {
     // VideoRoom's voice activity detection, in packets and dBov (0 loudest, 127 silent).
     int audioActivePackets = 25;
     int audioLevelAverage = 55;
+    // A participant's connection counts as poor from Janus's report of packet loss until this long passes
+    // without another.
+    std::chrono::milliseconds poorQualityHold{10'000};
 };
 
 class MediaService : public std::enable_shared_from_this<MediaService> {
@@ -103,6 +106,10 @@ class MediaService : public std::enable_shared_from_this<MediaService> {
 
     // Janus's events (janus_events.cpp).
     void janusEvent(const boost::json::object& event);
+
+    // Connection quality (connection_quality.cpp).
+    void setQuality(const std::shared_ptr<Participant>& participant, livekit::ConnectionQuality quality);
+    void slowLink(const std::shared_ptr<Participant>& participant);
 
     // Messages (room_messages.cpp).
     void announce(const std::shared_ptr<Participant>& participant);

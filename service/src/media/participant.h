@@ -2,6 +2,8 @@
 
 // The media service's picture of a room and the people in it, kept on the media strand.
 
+#include <boost/asio/steady_timer.hpp>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -65,6 +67,11 @@ struct Participant {
     // The subscriber offer waiting for the client's answer, and its id.
     std::shared_ptr<Awaited<SubscriberAnswer>> pendingAnswer;
     bool subscriptionSyncQueued = false;
+
+    // What the room was last told of its connection; from Janus's view of it (connection_quality.cpp).
+    std::optional<livekit::ConnectionQuality> quality;
+    std::chrono::steady_clock::time_point lastSlowLink{};
+    std::unique_ptr<boost::asio::steady_timer> qualityTimer;
 
     TaskQueue requests;    // the client's requests, in the order sent
     TaskQueue subscriber;  // subscriber renegotiations, one at a time

@@ -46,6 +46,13 @@ class FakeJanus {
                 emit({{"janus", "webrtcup"}, {"sender", handle->second}});
         });
     }
+    // Janus's core events about a publisher's PeerConnection: "slowlink", "hangup".
+    void publisherEvent(const std::string& feed, const std::string& kind) {
+        post([this, feed, kind] {
+            if (auto handle = publisherHandles_.find(feed); handle != publisherHandles_.end())
+                emit({{"janus", kind}, {"sender", handle->second}});
+        });
+    }
     void talking(const std::string& feed, const std::string& mid, bool talking, int dBov) {
         post([this, feed, mid, talking, dBov] {
             const auto handle = publisherHandles_.find(feed);

@@ -300,6 +300,34 @@ TEST_F(MediaSignalling, MuteUnpublishAndSpeakingReachTheOthersWithRisingVersions
     EXPECT_FALSE(bob->nextOf(Kind::kSpeakersChanged, 200ms));
 }
 
+TEST_F(MediaSignalling, ConnectionQualityFollowsWhatJanusReports) {
+    media::MediaOptions options;
+    options.poorQualityHold = 300ms;
+    start(options);
+    livekit::JoinResponse aliceJoin;
+    auto alice = join(grant("11"), &aliceJoin);
+    auto bob = join(grant("12"));
+    ASSERT_TRUE(alice && bob);
+    alice->send(offer(offerSdp(), 1));
+    ASSERT_TRUE(alice->nextOf(Kind::kAnswer));
+    const auto expectQuality = [&](livekit::ConnectionQuality quality) {
+        for (auto* client : {alice.get(), bob.get()}) {
+            auto update = client->nextOf(Kind::kConnectionQuality);
+            ASSERT_TRUE(update) << livekit::ConnectionQuality_Name(quality);
+            EXPECT_EQ(update->connection_quality().updates(0).participant_sid(), sidOf(aliceJoin));
+            EXPECT_EQ(update->connection_quality().updates(0).quality(), quality);
+        }
+    };
+    fake_->publisherUp(sidOf(aliceJoin));
+    expectQuality(livekit::EXCELLENT);
+    fake_->publisherEvent(sidOf(aliceJoin), "slowlink");
+    fake_->publisherEvent(sidOf(aliceJoin), "slowlink");  // one change, one update
+    expectQuality(livekit::POOR);
+    expectQuality(livekit::EXCELLENT);  // after a quiet while
+    fake_->publisherEvent(sidOf(aliceJoin), "hangup");
+    expectQuality(livekit::LOST);
+}
+
 TEST_F(MediaSignalling, LeavingOrBeingReplacedTellsTheRoomAndEndsTheJanusSession) {
     livekit::JoinResponse aliceJoin;
     auto alice = join(grant("11"), &aliceJoin);
