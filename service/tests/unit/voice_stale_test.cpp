@@ -40,7 +40,13 @@ TEST_F(VoiceStalePresence, AdmissionWithoutAConnectionEndsWithItsEvent) {
     disconnected("channel:" + voice_, "not-an-id");
 
     ASSERT_TRUE(seatEnds());
-    const auto events = named(eventsSoFar(*ownerHub), "VoiceStateChanged");
+    // The answer that shows the seat gone may come before the hub has passed its event on.
+    std::vector<json::value> events;
+    ASSERT_TRUE(eventually([&] {
+        auto arrived = named(eventsSoFar(*ownerHub), "VoiceStateChanged");
+        events.insert(events.end(), arrived.begin(), arrived.end());
+        return events.size() >= 2;
+    }));
     ASSERT_EQ(events.size(), 2U);
     EXPECT_EQ(events[1].at("action"), "left");
     EXPECT_EQ(events[1].at("userId"), json::value(member_.id));
