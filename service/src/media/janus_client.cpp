@@ -3,29 +3,14 @@
 #include <boost/json/serialize.hpp>
 #include <utility>
 
+#include "media/janus_json.h"
+
 namespace parlune::service::media {
 
 namespace json = boost::json;
+using namespace janus_json;
 
 namespace {
-
-std::string stringAt(const json::object& object, std::string_view key) {
-    const auto* value = object.if_contains(key);
-    return value != nullptr && value->is_string() ? std::string(value->get_string()) : std::string();
-}
-
-const json::object* objectAt(const json::object& object, std::string_view key) {
-    const auto* value = object.if_contains(key);
-    return value != nullptr ? value->if_object() : nullptr;
-}
-
-std::optional<std::uint64_t> idAt(const json::object& object, std::string_view key) {
-    const auto* value = object.if_contains(key);
-    if (value == nullptr) return std::nullopt;
-    if (value->is_uint64()) return value->get_uint64();
-    if (value->is_int64() && value->get_int64() > 0) return static_cast<std::uint64_t>(value->get_int64());
-    return std::nullopt;
-}
 
 int codeAt(const json::object& object, std::string_view key) {
     const auto* value = object.if_contains(key);
@@ -35,15 +20,14 @@ int codeAt(const json::object& object, std::string_view key) {
 
 // The failure a reply carries, core or plugin, if any.
 std::optional<JanusFailure> failureIn(const json::object& reply) {
-    if (stringAt(reply, "janus") == "error") {
+    if (textAt(reply, "janus") == "error") {
         const auto* error = objectAt(reply, "error");
         if (error == nullptr) return JanusFailure{0, "Janus refused the request"};
-        return JanusFailure{codeAt(*error, "code"), stringAt(*error, "reason")};
+        return JanusFailure{codeAt(*error, "code"), textAt(*error, "reason")};
     }
-    const auto* plugin = objectAt(reply, "plugindata");
-    const auto* data = plugin != nullptr ? objectAt(*plugin, "data") : nullptr;
+    const auto* data = pluginData(reply);
     if (data != nullptr && data->contains("error_code")) {
-        return JanusFailure{codeAt(*data, "error_code"), stringAt(*data, "error")};
+        return JanusFailure{codeAt(*data, "error_code"), textAt(*data, "error")};
     }
     return std::nullopt;
 }
@@ -140,8 +124,8 @@ void JanusClient::send(json::object message) {
 }
 
 void JanusClient::received(json::object message) {
-    const auto kind = stringAt(message, "janus");
-    const auto transaction = stringAt(message, "transaction");
+    const auto kind = textAt(message, "janus");
+    const auto transaction = textAt(message, "transaction");
     const auto pending = transaction.empty() ? pending_.end() : pending_.find(transaction);
     if (pending != pending_.end()) {
         // A plugin request that runs asynchronously is acknowledged first; its event follows.

@@ -14,14 +14,13 @@ namespace json = boost::json;
 
 namespace {
 
-constexpr std::string_view kServerVersion =
-    "1.9.0";  // the LiveKit server release whose protocol 16 this speaks
+// The LiveKit server release whose signalling protocol 16 this speaks.
+constexpr std::string_view kServerVersion = "1.9.0";
 constexpr int kProtocol = 16;
 
-std::int64_t nowSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
+template <typename Unit>
+std::int64_t sinceEpoch() {
+    return std::chrono::duration_cast<Unit>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -99,7 +98,7 @@ void MediaService::dispatch(const std::shared_ptr<Participant>& participant, liv
             return;
         case livekit::SignalRequest::kPingReq:
             response.mutable_pong_resp()->set_last_ping_timestamp(request.ping_req().timestamp());
-            response.mutable_pong_resp()->set_timestamp(nowSeconds() * 1000);
+            response.mutable_pong_resp()->set_timestamp(sinceEpoch<std::chrono::milliseconds>());
             participant->connection->send(response);
             return;
         case livekit::SignalRequest::kLeave:
@@ -211,7 +210,11 @@ void MediaService::takePlace(const std::shared_ptr<Participant>& participant) {
     }
     if (replaced) remove(replaced, livekit::DUPLICATE_IDENTITY, livekit::LeaveRequest::DISCONNECT, false);
 
-    participant->joinedAt = nowSeconds();
+    // The new connection counts before the old one ends, so the seat never looks empty.
+    presenceConnected(*participant);
+    if (replaced) presenceDisconnected(*replaced);
+
+    participant->joinedAt = sinceEpoch<std::chrono::seconds>();
     participant->version = 1;
     participant->joined = true;
     room.participants.push_back(participant);
@@ -240,8 +243,6 @@ void MediaService::takePlace(const std::shared_ptr<Participant>& participant) {
     livekit::SignalResponse update;
     *update.mutable_update()->add_participants() = participant->info(livekit::ParticipantInfo::ACTIVE);
     sendToOthers(*participant, update);
-    presenceConnected(*participant);
-    if (replaced) presenceDisconnected(*replaced);
     queueSubscriptionSync(participant);
 }
 

@@ -3,6 +3,7 @@
 #include <boost/json/parse.hpp>
 #include <iostream>
 
+#include "media/janus_json.h"
 #include "media/media_service.h"
 #include "media/sdp.h"
 
@@ -10,18 +11,9 @@ namespace parlune::service::media {
 
 namespace asio = boost::asio;
 namespace json = boost::json;
+using namespace janus_json;
 
 namespace {
-
-const json::object* objectAt(const json::object& object, std::string_view key) {
-    const auto* value = object.if_contains(key);
-    return value != nullptr ? value->if_object() : nullptr;
-}
-
-std::string stringAt(const json::object& object, std::string_view key) {
-    const auto* value = object.if_contains(key);
-    return value != nullptr && value->is_string() ? std::string(value->get_string()) : std::string();
-}
 
 // The first offer joins the room as a publisher whose feed id is the participant's sid; later ones
 // renegotiate it.
@@ -45,7 +37,7 @@ asio::awaitable<void> MediaService::publisherOffer(std::shared_ptr<Participant> 
                                          publisherRequest(*participant), std::move(offerJsep));
     if (participant->gone) co_return;
     const auto* jsep = reply ? objectAt(*reply, "jsep") : nullptr;
-    if (jsep == nullptr || stringAt(*jsep, "type") != "answer") {
+    if (jsep == nullptr || textAt(*jsep, "type") != "answer") {
         std::cerr << "[media] Janus did not answer " << participant->sid
                   << "'s offer: " << (reply ? "no answer in its reply" : reply.error().reason) << '\n';
         remove(participant, livekit::STATE_MISMATCH);
@@ -55,7 +47,7 @@ asio::awaitable<void> MediaService::publisherOffer(std::shared_ptr<Participant> 
     livekit::SignalResponse response;
     auto& answer = *response.mutable_answer();
     answer.set_type("answer");
-    answer.set_sdp(stringAt(*jsep, "sdp"));
+    answer.set_sdp(textAt(*jsep, "sdp"));
     answer.set_id(offer.id());
     participant->connection->send(response);
     applyPublisherOffer(participant, offer.sdp());
@@ -152,7 +144,7 @@ void MediaService::trickle(const std::shared_ptr<Participant>& participant,
     boost::system::error_code error;
     auto candidate = json::parse(request.candidateinit(), error);
     if (request.final() ||
-        (!error && candidate.is_object() && stringAt(candidate.as_object(), "candidate").empty())) {
+        (!error && candidate.is_object() && textAt(candidate.as_object(), "candidate").empty())) {
         participant->janus->trickle(participant->session, handle, json::object{{"completed", true}});
         return;
     }
@@ -164,11 +156,11 @@ void MediaService::trickle(const std::shared_ptr<Participant>& participant,
 // Janus reports a publisher's voice activity per stream on its own handle (and copies it to every other
 // publisher, which is ignored); LiveKit's speaker list is per participant, from the microphone.
 void MediaService::speaking(const std::shared_ptr<Participant>& participant, const json::object& data) {
-    if (stringAt(data, "id") != participant->sid) return;
-    const auto mid = stringAt(data, "mid");
+    if (textAt(data, "id") != participant->sid) return;
+    const auto mid = textAt(data, "mid");
     const auto* track = participant->trackByMid(mid);
     if (track == nullptr || !track->published || track->info.source() != livekit::MICROPHONE) return;
-    const bool active = stringAt(data, "videoroom") == "talking";
+    const bool active = textAt(data, "videoroom") == "talking";
     double level = 0;
     if (const auto* dBov = data.if_contains("audio-level-dBov-avg");
         active && dBov != nullptr && dBov->is_number()) {

@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "media/janus_json.h"
 #include "media/media_service.h"
 #include "media/sdp.h"
 
@@ -12,25 +13,7 @@ namespace parlune::service::media {
 
 namespace asio = boost::asio;
 namespace json = boost::json;
-
-namespace {
-
-const json::object* objectAt(const json::object& object, std::string_view key) {
-    const auto* value = object.if_contains(key);
-    return value != nullptr ? value->if_object() : nullptr;
-}
-
-std::string stringAt(const json::object& object, std::string_view key) {
-    const auto* value = object.if_contains(key);
-    return value != nullptr && value->is_string() ? std::string(value->get_string()) : std::string();
-}
-
-const json::object* pluginData(const json::object& message) {
-    const auto* plugin = objectAt(message, "plugindata");
-    return plugin != nullptr ? objectAt(*plugin, "data") : nullptr;
-}
-
-}  // namespace
+using namespace janus_json;
 
 void MediaService::queueSubscriptionSync(const std::shared_ptr<Participant>& participant) {
     if (participant->gone || !participant->grant.canSubscribe || participant->subscriptionSyncQueued) return;
@@ -97,7 +80,7 @@ asio::awaitable<void> MediaService::offerToSubscriber(std::shared_ptr<Participan
     if (participant->gone) co_return;
     if (const auto* data = pluginData(reply)) readStreams(*participant, *data);
     const auto* jsep = objectAt(reply, "jsep");
-    if (jsep == nullptr || stringAt(*jsep, "type") != "offer") co_return;
+    if (jsep == nullptr || textAt(*jsep, "type") != "offer") co_return;
 
     std::map<std::string, sdp::StreamName> names;
     livekit::SignalResponse response;
@@ -112,7 +95,7 @@ asio::awaitable<void> MediaService::offerToSubscriber(std::shared_ptr<Participan
         (*offer.mutable_mid_to_track_id())[stream.mid] = track->info.sid();
     }
     offer.set_type("offer");
-    offer.set_sdp(sdp::renameStreams(stringAt(*jsep, "sdp"), names));
+    offer.set_sdp(sdp::renameStreams(textAt(*jsep, "sdp"), names));
     offer.set_id(++participant->lastSubscriberOfferId);
     auto answered = std::make_shared<Awaited<SubscriberAnswer>>(strand_);
     participant->pendingAnswer = answered;
@@ -154,8 +137,8 @@ void MediaService::readStreams(Participant& participant, const json::object& dat
         const auto* stream = value.if_object();
         if (stream == nullptr) continue;
         const auto* active = stream->if_contains("active");
-        participant.streams.push_back({stringAt(*stream, "mid"), stringAt(*stream, "feed_id"),
-                                       stringAt(*stream, "feed_mid"),
+        participant.streams.push_back({textAt(*stream, "mid"), textAt(*stream, "feed_id"),
+                                       textAt(*stream, "feed_mid"),
                                        active == nullptr || (active->is_bool() && active->get_bool())});
     }
 }
