@@ -5,7 +5,7 @@ export function StageEmptyCard({ body }: { body: string }) {
   const { t } = useTranslation();
   return (
     <div className="voice-stage__empty" data-testid="voice-stage-empty">
-      <p className="voice-stage__kicker">{t('voice.view.emptyKicker')}</p>
+      <p className="kicker">{t('voice.view.emptyKicker')}</p>
       <p className="voice-stage__section-text">{body}</p>
     </div>
   );

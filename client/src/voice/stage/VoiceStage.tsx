@@ -63,7 +63,7 @@ export function VoiceStage({ server, channel, defaultSubtitle }: VoiceStageProps
           <Volume2 />
         </span>
         <div className="voice-stage__titles">
-          <p className="voice-stage__kicker">{t('voice.view.kicker')}</p>
+          <p className="kicker">{t('voice.view.kicker')}</p>
           <h1 className="voice-stage__name" data-testid="centre-channel-name">
             {channel.name}
           </h1>
@@ -138,7 +138,7 @@ export function VoiceStage({ server, channel, defaultSubtitle }: VoiceStageProps
         <aside className="voice-stage__side">
           {inChannel ? (
             <section className="voice-stage__hint">
-              <p className="voice-stage__kicker">{t('voice.view.controlsKicker')}</p>
+              <p className="kicker">{t('voice.view.controlsKicker')}</p>
               <h2 className="voice-stage__section-title">{t('voice.view.controlsTitle')}</h2>
               <p className="voice-stage__section-text">{t('voice.view.controlsBody')}</p>
             </section>
