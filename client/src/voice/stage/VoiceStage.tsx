@@ -7,7 +7,7 @@ import { useAuthStore } from '../../core/stores/authStore';
 import { useServerStore } from '../../core/stores/serverStore';
 import { useSettingsStore } from '../../core/stores/settingsStore';
 import { useVoiceStore } from '../../core/stores/voiceStore';
-import { Badge, Button } from '../../core/ui';
+import { Badge, Button, Card } from '../../core/ui';
 import { leaveVoiceFromCentre } from '../../core/workspace/navigation';
 import { speakingCount } from '../participantState';
 import { voiceEngine } from '../voiceEngine';
@@ -89,18 +89,14 @@ export function VoiceStage({ server, channel, defaultSubtitle }: VoiceStageProps
       </header>
 
       <div className="voice-stage__body">
-        <section className="voice-stage__participants" aria-labelledby="voice-stage-participants">
-          <header className="voice-stage__section-header">
-            <div>
-              <h2 className="voice-stage__section-title" id="voice-stage-participants">
-                {t('voice.view.participantsTitle')}
-              </h2>
-              <p className="voice-stage__section-text">
-                {inChannel
-                  ? t('voice.view.participantsConnected', { count: participants.length })
-                  : t('voice.view.participantsPending')}
-              </p>
-            </div>
+        <Card
+          title={t('voice.view.participantsTitle')}
+          description={
+            inChannel
+              ? t('voice.view.participantsConnected', { count: participants.length })
+              : t('voice.view.participantsPending')
+          }
+          badge={
             <Badge
               tone={connecting ? 'warn' : inChannel ? 'ok' : 'muted'}
               data-testid="voice-stage-chip"
@@ -111,7 +107,8 @@ export function VoiceStage({ server, channel, defaultSubtitle }: VoiceStageProps
                   ? t('voice.view.chipConnected')
                   : t('voice.view.chipReady')}
             </Badge>
-          </header>
+          }
+        >
           {participants.length > 0 ? (
             <ul className="voice-stage__cards">
               {participants.map((entry) => (
@@ -133,7 +130,7 @@ export function VoiceStage({ server, channel, defaultSubtitle }: VoiceStageProps
               }
             />
           )}
-        </section>
+        </Card>
 
         <aside className="voice-stage__side">
           {inChannel ? (
