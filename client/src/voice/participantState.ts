@@ -1,7 +1,7 @@
 // How a voice participant reads on the stage and in the sidebar rows: speaking, muted, muted only for
 // this user, and the colour of a participant without a picture.
 import type { TranslationKey } from '../core/i18n';
-import type { VoiceParticipant } from '../core/records';
+import type { ServerMember, User, VoiceParticipant } from '../core/records';
 
 export interface ParticipantLook {
   /** Drawn as speaking: speaking, with the microphone on, and not muted by this user. */
@@ -26,6 +26,19 @@ export function participantLook(entry: VoiceParticipant, locallyMuted: boolean):
       ? 'voice.view.noteMicOff'
       : 'voice.view.noteLineOpen';
   return { speaking, state, note };
+}
+
+/** The entry's own picture, else the member's, else the signed-in user's for their own entry. */
+export function participantImage(
+  entry: VoiceParticipant,
+  member: ServerMember | undefined,
+  ownUser: User | null,
+): string | null {
+  return (
+    entry.avatarUrl ??
+    member?.avatarUrl ??
+    (entry.userId === ownUser?.id ? ownUser.avatarUrl : null)
+  );
 }
 
 /** People speaking with their microphone on. */

@@ -11,7 +11,7 @@ import { useSettingsStore } from '../../core/stores/settingsStore';
 import { useVoiceStore } from '../../core/stores/voiceStore';
 import { Avatar, menuTrigger } from '../../core/ui';
 import type { MenuPoint } from '../../core/ui';
-import { participantLook, rowMarks } from '../participantState';
+import { participantImage, participantLook, rowMarks } from '../participantState';
 import type { RowMark } from '../participantState';
 import type { MemberDragControls } from './useMemberDrag';
 import { useVoiceChannelList } from './useVoiceChannelList';
@@ -71,7 +71,6 @@ export function VoiceParticipantRows({
       ownDeafened: own && deafened,
     });
     const movable = member !== undefined && !member.isBot && canMoveMember(hierarchy, member);
-    const image = entry.avatarUrl ?? member?.avatarUrl ?? (own ? ownUser.avatarUrl : null);
     const dragged = drag.drag?.userId === entry.userId;
     return (
       <li key={entry.userId}>
@@ -102,7 +101,12 @@ export function VoiceParticipantRows({
             onMenu(entry.userId, point);
           })}
         >
-          <Avatar id={entry.userId} name={entry.displayName} imageUrl={image} size="xs" />
+          <Avatar
+            id={entry.userId}
+            name={entry.displayName}
+            imageUrl={participantImage(entry, member, ownUser)}
+            size="xs"
+          />
           <span className="voice-row__name">{entry.displayName}</span>
           {member?.isBot ? <span className="voice-row__bot">{t('common.botBadge')}</span> : null}
           {marks.map((mark) => (

@@ -9,7 +9,7 @@ import { useSettingsStore } from '../../core/stores/settingsStore';
 import { useVoiceStore } from '../../core/stores/voiceStore';
 import { Badge, Button, Card } from '../../core/ui';
 import { leaveVoiceFromCentre } from '../../core/workspace/navigation';
-import { speakingCount } from '../participantState';
+import { participantImage, speakingCount } from '../participantState';
 import { voiceEngine } from '../voiceEngine';
 import { ParticipantCard } from './ParticipantCard';
 import { StageEmptyCard } from './StageEmptyCard';
@@ -52,9 +52,11 @@ export function VoiceStage({ server, channel, defaultSubtitle }: VoiceStageProps
   const topic = channel.topic?.trim() ? channel.topic : defaultSubtitle;
 
   const imageOf = (entry: VoiceParticipant): string | null =>
-    entry.avatarUrl ??
-    members.find((member) => member.userId === entry.userId)?.avatarUrl ??
-    (entry.userId === ownUser?.id ? ownUser.avatarUrl : null);
+    participantImage(
+      entry,
+      members.find((member) => member.userId === entry.userId),
+      ownUser,
+    );
 
   return (
     <section className="voice-stage" data-testid="voice-stage">
