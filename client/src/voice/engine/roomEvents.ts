@@ -4,12 +4,11 @@ import { useVoiceStore } from '../../core/stores/voiceStore';
 import type { MediaRoom, MediaRoomEvents, RemoteMediaParticipant } from '../media/mediaRoom';
 import { playRoomSound } from '../roomSounds';
 import { engine } from './engineState';
-import { releaseAudioTracks, resetMutePreferences, stopLocalSpeakingMonitor } from './microphone';
 import { entryFromMedia, markActiveSpeakers, refreshEntry } from './participantEntries';
+import { releaseRoom } from './releaseRoom';
 import {
   attachMicrophoneAudio,
   attachScreenShareAudio,
-  detachAllRemoteAudio,
   detachMicrophoneAudio,
   detachScreenShareAudio,
 } from './remoteAudio';
@@ -19,17 +18,6 @@ export function addRemoteParticipant(participant: RemoteMediaParticipant): void 
   useVoiceStore.getState().addParticipant(entryFromMedia(participant, false));
   attachMicrophoneAudio(participant);
   attachScreenShareAudio(participant);
-}
-
-/** Ends the room locally after it ended by itself. The resume record stays and no leave is sent. */
-function endUnexpectedly(): void {
-  stopLocalSpeakingMonitor();
-  detachAllRemoteAudio();
-  // The room is gone: there is nothing left to unpublish from.
-  engine.currentRoom = null;
-  releaseAudioTracks();
-  resetMutePreferences();
-  useVoiceStore.getState().resetConnection();
 }
 
 export function roomEventHandlers(room: MediaRoom): MediaRoomEvents {
@@ -66,8 +54,9 @@ export function roomEventHandlers(room: MediaRoom): MediaRoomEvents {
     localConnectionQualityChanged: (quality) => {
       if (current()) useVoiceStore.getState().setConnectionQuality(quality);
     },
+    // The room ended by itself: the resume record stays and no leave is sent.
     disconnected: () => {
-      if (current()) endUnexpectedly();
+      if (current()) releaseRoom();
     },
   };
 }

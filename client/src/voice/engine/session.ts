@@ -18,7 +18,6 @@ import {
   openMicrophoneTrack,
   publishMicrophone,
   releaseAudioTracks,
-  resetMutePreferences,
   runMicrophoneSync,
   startLocalSpeakingMonitor,
   stopLocalSpeakingMonitor,
@@ -31,7 +30,7 @@ import {
   sendLeave,
 } from './pendingLeaves';
 import type { PendingLeave } from './pendingLeaves';
-import { detachAllRemoteAudio } from './remoteAudio';
+import { releaseRoom } from './releaseRoom';
 import { removeResumeRecord, writeResumeRecord } from './resumeRecord';
 import { addRemoteParticipant, roomEventHandlers } from './roomEvents';
 import { withinTime } from './timeLimit';
@@ -137,16 +136,10 @@ async function startMicrophone(room: MediaRoom): Promise<void> {
 
 async function failJoin(target: RoomTarget, room: MediaRoom | null, error: unknown) {
   console.warn('[voice] join failed', error);
-  stopLocalSpeakingMonitor();
-  detachAllRemoteAudio();
-  // Cleared first, so the room's own end is not taken for an unexpected one.
-  engine.currentRoom = null;
-  releaseAudioTracks();
+  releaseRoom();
   room?.disconnect().catch(() => undefined);
-  resetMutePreferences();
   removeResumeRecord();
   useToastStore.getState().error(translate(target.failureKey));
-  useVoiceStore.getState().resetConnection();
   // The next join waits for this, so the service hears of the attempt before the next one.
   await leaveOrQueue(target);
   schedulePendingLeaveFlush();
@@ -190,21 +183,13 @@ async function join(target: RoomTarget): Promise<void> {
 
 async function leave({ playSound = true }: LeaveOptions): Promise<void> {
   const { activeScope, activeChannelId, activeConversationId } = useVoiceStore.getState();
-  stopLocalSpeakingMonitor();
-  const room = engine.currentRoom;
+  const room = releaseRoom();
   if (room && playSound) playRoomSound('leave');
-  detachAllRemoteAudio();
-  // Cleared before the disconnect, so the room's own end is not taken for an unexpected one; the
-  // disconnect takes the published microphone down with it.
-  engine.currentRoom = null;
-  releaseAudioTracks();
   room?.disconnect().catch((error: unknown) => {
     console.warn('[voice] the room did not disconnect cleanly', error);
   });
-  resetMutePreferences();
   removeResumeRecord();
   // The room is gone for the user now; the next join waits for the service to hear of it.
-  useVoiceStore.getState().resetConnection();
   if (activeScope === 'channel' && activeChannelId)
     await leaveOrQueue({ scope: 'channel', roomId: activeChannelId });
   if (activeScope === 'conversation' && activeConversationId)
