@@ -4,28 +4,19 @@
 import { isAxiosError } from 'axios';
 import { conversationApi } from '../../core/api/conversationApi';
 import { messageApi } from '../../core/api/messageApi';
-import type { VoiceScope } from '../../core/records';
 import { storedSessionGeneration } from '../../core/session/storedSession';
 import { useAuthStore } from '../../core/stores/authStore';
 import { withinTime } from './timeLimit';
+import { readVoiceRoomRef } from './voicePlace';
+import type { VoiceRoomRef } from './voicePlace';
 
 export const PENDING_LEAVES_KEY = 'parlune.voice.pendingLeaves';
 export const FLUSH_DELAY_MS = 500;
 /** A leave that has no answer by then counts as undelivered, so nothing waits on it for good. */
 export const LEAVE_TIMEOUT_MS = 5000;
 
-export interface PendingLeave {
-  scope: VoiceScope;
-  roomId: string;
-}
-
-function isPendingLeave(value: unknown): value is PendingLeave {
-  if (typeof value !== 'object' || value === null) return false;
-  const { scope, roomId } = value as Record<string, unknown>;
-  return (
-    (scope === 'channel' || scope === 'conversation') && typeof roomId === 'string' && roomId !== ''
-  );
-}
+/** The room the service has not heard the user leave. */
+export type PendingLeave = VoiceRoomRef;
 
 /** The stored queue; entries that do not fit are dropped and anything unreadable is empty. */
 export function parsePendingLeaves(stored: string | null): PendingLeave[] {
@@ -33,7 +24,7 @@ export function parsePendingLeaves(stored: string | null): PendingLeave[] {
   try {
     const value: unknown = JSON.parse(stored);
     if (!Array.isArray(value)) return [];
-    return value.filter(isPendingLeave).map(({ scope, roomId }) => ({ scope, roomId }));
+    return value.map(readVoiceRoomRef).filter((leave) => leave !== null);
   } catch {
     return [];
   }

@@ -1,17 +1,12 @@
 // The voice room to rejoin after a reload, kept in session storage from a successful connection until
 // a leave, a failed join or sign-out. An unexpected disconnection keeps it.
-import type { VoiceScope } from '../../core/records';
 import { VOICE_RESUME_KEY } from '../../core/session/storedSession';
+import { readVoiceRoomRef } from './voicePlace';
+import type { VoiceRoomRef } from './voicePlace';
 
-export interface ResumeRecord {
-  scope: VoiceScope;
-  roomId: string;
+export interface ResumeRecord extends VoiceRoomRef {
   /** The server that owns the channel; null for a conversation or when it was not found. */
   serverId: string | null;
-}
-
-function nonEmptyText(value: unknown): string | null {
-  return typeof value === 'string' && value !== '' ? value : null;
 }
 
 /** A stored value as a record; anything that does not fit counts as no record. */
@@ -23,11 +18,10 @@ export function parseResumeRecord(stored: string | null): ResumeRecord | null {
   } catch {
     return null;
   }
-  if (typeof value !== 'object' || value === null) return null;
-  const { scope, roomId, serverId } = value as Record<string, unknown>;
-  const room = nonEmptyText(roomId);
-  if ((scope !== 'channel' && scope !== 'conversation') || room === null) return null;
-  return { scope, roomId: room, serverId: nonEmptyText(serverId) };
+  const room = readVoiceRoomRef(value);
+  if (room === null) return null;
+  const { serverId } = value as Record<string, unknown>;
+  return { ...room, serverId: typeof serverId === 'string' && serverId !== '' ? serverId : null };
 }
 
 function sessionStore(): Storage | null {

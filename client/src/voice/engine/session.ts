@@ -5,7 +5,7 @@ import { conversationApi } from '../../core/api/conversationApi';
 import { messageApi } from '../../core/api/messageApi';
 import { translate } from '../../core/i18n';
 import type { TranslationKey } from '../../core/i18n';
-import type { VoiceAdmission, VoiceScope } from '../../core/records';
+import type { VoiceAdmission } from '../../core/records';
 import { useToastStore } from '../../core/stores/toastStore';
 import { voiceParticipantFromEntry } from '../../core/stores/voiceParticipants';
 import { useVoiceStore } from '../../core/stores/voiceStore';
@@ -34,13 +34,12 @@ import { releaseRoom } from './releaseRoom';
 import { removeResumeRecord, writeResumeRecord } from './resumeRecord';
 import { addRemoteParticipant, roomEventHandlers } from './roomEvents';
 import { withinTime } from './timeLimit';
-import { isServerMuted, serverOfChannel } from './voicePlace';
+import { activeVoiceRoom, isServerMuted, serverOfChannel } from './voicePlace';
+import type { VoiceRoomRef } from './voicePlace';
 
 export const ADMISSION_TIMEOUT_MS = 15000;
 
-interface RoomTarget {
-  scope: VoiceScope;
-  roomId: string;
+interface RoomTarget extends VoiceRoomRef {
   admit: (roomId: string) => Promise<VoiceAdmission>;
   /** A fixed text: the service's error code is not shown for a failed join. */
   failureKey: TranslationKey;
@@ -67,9 +66,8 @@ function oneAtATime(operation: () => Promise<void>): Promise<void> {
 }
 
 function isActive({ scope, roomId }: RoomTarget): boolean {
-  const voice = useVoiceStore.getState();
-  if (voice.activeScope !== scope) return false;
-  return (scope === 'channel' ? voice.activeChannelId : voice.activeConversationId) === roomId;
+  const active = activeVoiceRoom();
+  return active?.scope === scope && active.roomId === roomId;
 }
 
 function info(key: TranslationKey): void {
@@ -182,7 +180,7 @@ async function join(target: RoomTarget): Promise<void> {
 }
 
 async function leave({ playSound = true }: LeaveOptions): Promise<void> {
-  const { activeScope, activeChannelId, activeConversationId } = useVoiceStore.getState();
+  const left = activeVoiceRoom();
   const room = releaseRoom();
   if (room && playSound) playRoomSound('leave');
   room?.disconnect().catch((error: unknown) => {
@@ -190,10 +188,7 @@ async function leave({ playSound = true }: LeaveOptions): Promise<void> {
   });
   removeResumeRecord();
   // The room is gone for the user now; the next join waits for the service to hear of it.
-  if (activeScope === 'channel' && activeChannelId)
-    await leaveOrQueue({ scope: 'channel', roomId: activeChannelId });
-  if (activeScope === 'conversation' && activeConversationId)
-    await leaveOrQueue({ scope: 'conversation', roomId: activeConversationId });
+  if (left) await leaveOrQueue(left);
   void flushPendingLeaves();
   schedulePendingLeaveFlush();
 }
