@@ -1,5 +1,6 @@
 // Marks a participant as speaking from the sound of their microphone: a loud frame keeps them speaking
 // for a short while, so the mark does not flicker between words.
+import type { VoiceParticipant } from '../../core/records';
 import { useVoiceStore } from '../../core/stores/voiceStore';
 
 const FFT_SIZE = 512;
@@ -19,14 +20,13 @@ export function isSpeakingAt(now: number, lastLoudAt: number, muted: boolean): b
   return !muted && now - lastLoudAt < SPEAKING_HOLD_MS;
 }
 
-function entryOf(userId: string) {
+function entryOf(userId: string): VoiceParticipant | undefined {
   return useVoiceStore.getState().participants.find((participant) => participant.userId === userId);
 }
 
-function writeSpeaking(userId: string, isSpeaking: boolean): void {
-  const entry = entryOf(userId);
+function writeSpeaking(entry: VoiceParticipant | undefined, isSpeaking: boolean): void {
   if (entry && entry.isSpeaking !== isSpeaking)
-    useVoiceStore.getState().updateParticipant(userId, { isSpeaking });
+    useVoiceStore.getState().updateParticipant(entry.userId, { isSpeaking });
 }
 
 /**
@@ -57,15 +57,16 @@ export function startSpeakingMonitor(track: MediaStreamTrack, userId: string): (
   const tick = (now: number) => {
     analyser.getFloatTimeDomainData(samples);
     if (rootMeanSquare(samples) > LOUD_FRAME_RMS) lastLoudAt = now;
-    const muted = entryOf(userId)?.isMuted ?? true;
-    writeSpeaking(userId, isSpeakingAt(now, lastLoudAt, muted));
+    // Looked up once a frame: this runs for every participant at the display's rate.
+    const entry = entryOf(userId);
+    writeSpeaking(entry, isSpeakingAt(now, lastLoudAt, entry?.isMuted ?? true));
     frame = requestAnimationFrame(tick);
   };
   frame = requestAnimationFrame(tick);
 
   return () => {
     cancelAnimationFrame(frame);
-    writeSpeaking(userId, false);
+    writeSpeaking(entryOf(userId), false);
     source.disconnect();
     running.close().catch(() => undefined);
   };
