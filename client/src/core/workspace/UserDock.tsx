@@ -150,7 +150,7 @@ export function UserDock() {
             }}
           />
           <IconButton
-            label={t('dock.settings')}
+            label={t('common.settings')}
             icon={<Settings />}
             size="sm"
             onClick={() => {

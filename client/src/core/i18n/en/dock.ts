@@ -8,7 +8,6 @@ export const dock = {
   'dock.ping.unknown': 'Ping',
   'dock.profile': 'Profile',
   'dock.saving': 'Saving...',
-  'dock.settings': 'Settings',
   'dock.signOut': 'Sign out',
   'dock.voice.call': 'Voice chat',
   'dock.voice.deafen': 'Turn sound off',

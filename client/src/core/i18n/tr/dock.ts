@@ -8,7 +8,6 @@ export const dock = {
   'dock.ping.unknown': 'Ping',
   'dock.profile': 'Profil',
   'dock.saving': 'Kaydediliyor...',
-  'dock.settings': 'Ayarlar',
   'dock.signOut': 'Çıkış yap',
   'dock.voice.call': 'Sesli sohbet',
   'dock.voice.deafen': 'Sesi kapat',
