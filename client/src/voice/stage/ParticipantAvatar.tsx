@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { formattingLocale } from '../../core/i18n';
+import { initialsOf } from '../../core/ui';
 import { avatarColour } from '../participantState';
 
 export interface ParticipantAvatarProps {
@@ -12,7 +12,6 @@ export interface ParticipantAvatarProps {
 /** The picture, or the first letter of the name on the user's own colour. */
 export function ParticipantAvatar({ userId, name, imageUrl, speaking }: ParticipantAvatarProps) {
   const [failedUrl, setFailedUrl] = useState<string | null>(null);
-  const letter = (Array.from(name.trim())[0] ?? '?').toLocaleUpperCase(formattingLocale());
   return (
     <span
       className="participant-avatar"
@@ -31,7 +30,7 @@ export function ParticipantAvatar({ userId, name, imageUrl, speaking }: Particip
           }}
         />
       ) : (
-        letter
+        initialsOf(name, 1)
       )}
     </span>
   );
