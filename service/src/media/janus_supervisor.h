@@ -16,17 +16,10 @@
 #include "media/awaited.h"
 #include "media/janus_client.h"
 #include "media/janus_transport.h"
+#include "media/media_options.h"
 #include "media/media_strand.h"
 
 namespace parlune::service::media {
-
-struct SupervisorTimings {
-    std::chrono::milliseconds requestTimeout{10'000};
-    std::chrono::milliseconds firstRestartPause{500};
-    std::chrono::milliseconds longestRestartPause{30'000};
-    // A Janus that ran this long before it was lost counts as healthy: the pauses start over.
-    std::chrono::milliseconds healthyRun{60'000};
-};
 
 class JanusSupervisor : public std::enable_shared_from_this<JanusSupervisor> {
   public:

@@ -5,6 +5,7 @@
 
 #include "media/janus_process.h"
 #include "media/media_endpoints.h"
+#include "media/media_service.h"
 
 namespace parlune::service::media {
 namespace {

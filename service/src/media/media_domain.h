@@ -5,7 +5,8 @@
 
 #include "app/app_context.h"
 #include "media/janus_transport.h"
-#include "media/media_service.h"
+#include "media/media_options.h"
+#include "media/media_strand.h"
 
 namespace parlune::service::media {
 

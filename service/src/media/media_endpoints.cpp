@@ -8,6 +8,7 @@
 
 #include "http/request.h"
 #include "http/response_writer.h"
+#include "media/media_service.h"
 #include "media/signal_connection.h"
 #include "voice/livekit_token.h"
 

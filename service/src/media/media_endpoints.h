@@ -7,9 +7,10 @@
 #include <string_view>
 
 #include "app/app_context.h"
-#include "media/media_service.h"
 
 namespace parlune::service::media {
+
+class MediaService;
 
 inline constexpr std::string_view kSignalPath = "/media/rtc";
 inline constexpr std::string_view kValidatePath = "/media/rtc/validate";

@@ -7,8 +7,6 @@
 
 #include <boost/asio/awaitable.hpp>
 #include <boost/json/object.hpp>
-#include <chrono>
-#include <cstddef>
 #include <expected>
 #include <map>
 #include <memory>
@@ -18,26 +16,12 @@
 
 #include "livekit_rtc.pb.h"
 #include "media/janus_supervisor.h"
+#include "media/media_options.h"
 #include "media/media_presence.h"
 #include "media/participant.h"
 #include "media/signal_connection.h"
 
 namespace parlune::service::media {
-
-struct MediaOptions {
-    SignalLimits signal;
-    SupervisorTimings janus;
-    std::size_t maxParticipantsPerRoom = 50;
-    std::size_t maxTracksPerParticipant = 8;
-    std::chrono::milliseconds joinTimeout{20'000};    // for Janus to start when a join finds none
-    std::chrono::milliseconds answerTimeout{15'000};  // for a client to answer a subscriber offer
-    // VideoRoom's voice activity detection, in packets and dBov (0 loudest, 127 silent).
-    int audioActivePackets = 25;
-    int audioLevelAverage = 55;
-    // A participant's connection counts as poor from Janus's report of packet loss until this long passes
-    // without another.
-    std::chrono::milliseconds poorQualityHold{10'000};
-};
 
 class MediaService : public std::enable_shared_from_this<MediaService> {
   public:

@@ -8,7 +8,6 @@
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/websocket/stream.hpp>
 #include <chrono>
-#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -16,14 +15,9 @@
 #include <string>
 
 #include "livekit_rtc.pb.h"
+#include "media/media_options.h"
 
 namespace parlune::service::media {
-
-struct SignalLimits {
-    std::size_t maxMessageBytes = std::size_t{64} * 1024;  // an offer with many tracks stays far below
-    std::chrono::seconds pingInterval{5};
-    std::chrono::seconds pingTimeout{15};  // the client pings every interval; silence this long ends it
-};
 
 class SignalConnection : public std::enable_shared_from_this<SignalConnection> {
   public:

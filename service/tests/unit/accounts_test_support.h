@@ -213,6 +213,22 @@ inline boost::json::array currentAgreements() {
             boost::json::object{{"slug", legal::kPrivacySlug}, {"version", legal::kPrivacyVersion}}};
 }
 
+// Registers `username` on `server` with every required agreement accepted; the answer is the
+// AuthResponse (empty on failure).
+inline boost::json::object registerAccount(const TestServer& server, const std::string& username,
+                                           const Headers& headers = {}) {
+    const auto answer =
+        server.request(boost::beast::http::verb::post, "/api/auth/register",
+                       jsonText(boost::json::object{{"username", username},
+                                                    {"email", username + "@example.com"},
+                                                    {"password", "correct horse"},
+                                                    {"acceptedLegalDocuments", currentAgreements()}}),
+                       headers);
+    EXPECT_EQ(answer.status, 200U) << answer.body;
+    if (answer.status != 200U) return {};
+    return answer.json().as_object();
+}
+
 class AccountsServer {
   public:
     struct Options {
@@ -246,16 +262,8 @@ class AccountsServer {
     }
 
     // Registers with every required agreement accepted; the answer is the AuthResponse (empty on failure).
-    boost::json::object registerUser(const std::string& username, Headers headers = {}) const {
-        const auto answer = call(boost::beast::http::verb::post, "/api/auth/register", {},
-                                 boost::json::object{{"username", username},
-                                                     {"email", username + "@example.com"},
-                                                     {"password", "correct horse"},
-                                                     {"acceptedLegalDocuments", currentAgreements()}},
-                                 std::move(headers));
-        EXPECT_EQ(answer.status, 200U) << answer.body;
-        if (answer.status != 200U) return {};
-        return answer.json().as_object();
+    boost::json::object registerUser(const std::string& username, const Headers& headers = {}) const {
+        return registerAccount(server_, username, headers);
     }
 
     FakeHub& hub() { return *hub_; }

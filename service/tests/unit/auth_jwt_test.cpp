@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
-#include <sodium.h>
 
-#include <array>
 #include <string>
 #include <vector>
 
 #include "auth/jwt.h"
 #include "auth/tokens.h"
+#include "signed_token_test_support.h"
 
 namespace parlune::service::auth {
 namespace {
 
 using std::chrono::seconds;
 using std::chrono::system_clock;
+using testkit::forge;
 
 const std::vector<unsigned char> kSecret(32, 0x5a);
 const std::vector<unsigned char> kOtherSecret(32, 0xa5);
@@ -20,17 +20,6 @@ constexpr std::int64_t kNow = 1'800'000'000;
 
 system_clock::time_point at(std::int64_t unixSeconds) {
     return system_clock::time_point(seconds(unixSeconds));
-}
-
-// Signs arbitrary header and claims text, to build tokens the issuer itself would never make.
-std::string forge(std::string_view header, std::string_view payload, const std::vector<unsigned char>& key) {
-    std::string input = base64UrlEncode(header) + "." + base64UrlEncode(payload);
-    std::array<unsigned char, crypto_auth_hmacsha256_BYTES> mac{};
-    crypto_auth_hmacsha256_state state;
-    crypto_auth_hmacsha256_init(&state, key.data(), key.size());
-    crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(input.data()), input.size());
-    crypto_auth_hmacsha256_final(&state, mac.data());
-    return input + "." + base64UrlEncode(mac);
 }
 
 constexpr std::string_view kHeader = R"({"alg":"HS256","typ":"JWT"})";

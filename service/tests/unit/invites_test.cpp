@@ -49,16 +49,9 @@ class Invites : public ::testing::Test {
     }
 
     Person signUp(const std::string& username) const {
-        const auto answer =
-            server_.request(verb::post, "/api/auth/register",
-                            jsonText(boost::json::object{{"username", username},
-                                                         {"email", username + "@example.com"},
-                                                         {"password", "correct horse"},
-                                                         {"acceptedLegalDocuments", currentAgreements()}}));
-        EXPECT_EQ(answer.status, 200U) << answer.body;
-        const auto body = answer.json();
-        return {std::string(body.at("user").at("id").as_string()),
-                std::string(body.at("accessToken").as_string())};
+        const auto account = registerAccount(server_, username);
+        return {std::string(account.at("user").at("id").as_string()),
+                std::string(account.at("accessToken").as_string())};
     }
 
     std::string createServer(const Person& owner, const std::string& name = "Night Owls") const {

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <sodium.h>
 
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "auth/tokens.h"
+#include "signed_token_test_support.h"
 #include "voice/livekit_token.h"
 
 namespace parlune::service::voice {
@@ -14,6 +13,7 @@ namespace {
 
 using std::chrono::seconds;
 using std::chrono::system_clock;
+using testkit::forge;
 
 const LiveKitCredentials kCredentials{"parlune-test-key", "0123456789abcdef0123456789abcdef"};
 constexpr std::int64_t kNow = 1'800'000'000;
@@ -34,17 +34,6 @@ constexpr std::string_view kIndependentToken =
     "eHAiOjE4MDAwMDM2MDAsInZpZGVvIjp7InJvb20iOiJjaGFubmVsOjciLCJyb29tSm9pbiI6dHJ1ZSwiY2FuUHVibGlzaCI6dHJ1ZSwi"
     "Y2FuU3Vic2NyaWJlIjp0cnVlLCJjYW5QdWJsaXNoRGF0YSI6ZmFsc2UsImNhblB1Ymxpc2hTb3VyY2VzIjpbIm1pY3JvcGhvbmUiLCJz"
     "Y3JlZW5fc2hhcmUiXX19.47cIHt-bc4I1_UWug7swpOBFLY8FHjy8lzuqoUR-ZsA";
-
-// Signs any header and claims text, to build tokens the service itself would never mint.
-std::string forge(std::string_view header, std::string_view claims, std::string_view secret) {
-    std::string input = auth::base64UrlEncode(header) + "." + auth::base64UrlEncode(claims);
-    std::array<unsigned char, crypto_auth_hmacsha256_BYTES> mac{};
-    crypto_auth_hmacsha256_state state;
-    crypto_auth_hmacsha256_init(&state, reinterpret_cast<const unsigned char*>(secret.data()), secret.size());
-    crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(input.data()), input.size());
-    crypto_auth_hmacsha256_final(&state, mac.data());
-    return input + "." + auth::base64UrlEncode(mac);
-}
 
 constexpr std::string_view kHeader = R"({"alg":"HS256","typ":"JWT"})";
 

@@ -103,7 +103,6 @@ TEST_F(VoiceMove, AsksOnlyTheMovedMembersClientToSwitch) {
               std::vector<json::value>{requested});
     EXPECT_TRUE(named(eventsSoFar(*ownerHub), "VoiceChannelMoveRequested").empty());
     // The member's client does the switch: until it joins, the seat stays where it was.
-    using Rooms = std::map<std::string, std::vector<std::string>>;
     EXPECT_EQ(voiceState(owner_), (Rooms{{voice_, {junior_.id}}}));
 
     // Into the channel they are in already: nothing to ask.

@@ -37,8 +37,7 @@ TEST_F(VoicePing, InvitesEveryOtherMemberOnTheHubAndInTheirNotifications) {
         EXPECT_EQ(named(events, "NotificationCountsUpdated").size(), 1U);
     }
     EXPECT_TRUE(eventsSoFar(*ownerHub).empty());
-    const auto listed = call(verb::get, member_, "/api/notifications").json();
-    const auto& notifications = listed.is_array() ? listed.as_array() : listed.at("notifications").as_array();
+    const auto notifications = notificationsOf(member_);
     ASSERT_EQ(notifications.size(), 1U);
     EXPECT_EQ(notifications[0].at("type"), "conversation_voice_ping");
 
@@ -56,8 +55,7 @@ TEST_F(VoicePing, RepeatedInvitationsAreLimited) {
     EXPECT_GE(refused.json().at("metadata").at("retryAfterSeconds").as_int64(), 1);
     // Another member's invitations count on their own.
     EXPECT_EQ(call(verb::post, member_, ping).status, 204U);
-    const auto listed = call(verb::get, member_, "/api/notifications").json();
-    const auto& notifications = listed.is_array() ? listed.as_array() : listed.at("notifications").as_array();
+    const auto notifications = notificationsOf(member_);
     EXPECT_EQ(notifications.size(), 3U) << "the refused one notified nobody";
 }
 

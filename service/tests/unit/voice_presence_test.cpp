@@ -97,7 +97,6 @@ TEST_F(VoicePresence, SnapshotShowsTheRoomsEachMemberMaySee) {
     ASSERT_EQ(joinChannel(owner_, lounge_).status, 200U);
     ASSERT_EQ(joinChannel(member_, voice_).status, 200U);
 
-    using Rooms = std::map<std::string, std::vector<std::string>>;
     EXPECT_EQ(voiceState(owner_), (Rooms{{voice_, {member_.id}}, {lounge_, {owner_.id}}}));
     EXPECT_EQ(voiceState(member_), (Rooms{{voice_, {member_.id}}}));
     expectError(call(verb::get, stranger_, "/api/servers/" + serverId_ + "/voice-state"), 404,
@@ -114,7 +113,6 @@ TEST_F(VoicePresence, LosingTheServerEndsTheSeatThere) {
     ASSERT_EQ(call(verb::delete_, member_, "/api/servers/" + serverId_ + "/membership").status, 204U);
     EXPECT_EQ(voiceEvents(*ownerHub),
               std::vector<json::value>{channelEvent("left", voice_, member_, "member")});
-    using Rooms = std::map<std::string, std::vector<std::string>>;
     EXPECT_EQ(voiceState(owner_), (Rooms{{lounge_, {owner_.id}}}));
 
     ASSERT_EQ(call(verb::delete_, owner_, "/api/servers/" + serverId_).status, 204U);

@@ -11,7 +11,6 @@ namespace parlune::service::testkit {
 namespace {
 
 namespace json = boost::json;
-using Rooms = std::map<std::string, std::vector<std::string>>;
 
 // The media connection reports come from the test, as the embedded media service would send them.
 class VoiceStalePresence : public VoiceFixture {

@@ -8,6 +8,7 @@
 
 #include <boost/json.hpp>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -86,11 +87,13 @@ class VoiceFixture : public ::testing::Test {
     HttpResult joinCall(const Person& who, const std::string& conversationId) const {
         return call(verb::post, who, "/api/conversations/" + conversationId + "/voice/join");
     }
+    // Channel id -> the user ids in it.
+    using Rooms = std::map<std::string, std::vector<std::string>>;
     // The user ids in each voice channel of the server that holds anyone, as `who` sees them.
-    std::map<std::string, std::vector<std::string>> voiceState(const Person& who) const {
+    Rooms voiceState(const Person& who) const {
         const auto answer = call(verb::get, who, "/api/servers/" + serverId_ + "/voice-state");
         EXPECT_EQ(answer.status, 200U) << answer.body;
-        std::map<std::string, std::vector<std::string>> rooms;
+        Rooms rooms;
         if (answer.status != 200U) return rooms;
         const auto body = answer.json();
         for (const auto& room : body.as_array()) {
@@ -99,18 +102,17 @@ class VoiceFixture : public ::testing::Test {
         }
         return rooms;
     }
+    // The first page of `who`'s notification centre.
+    boost::json::array notificationsOf(const Person& who) const {
+        const auto answer = call(verb::get, who, "/api/notifications");
+        EXPECT_EQ(answer.status, 200U) << answer.body;
+        return answer.json().at("notifications").as_array();
+    }
 
     Person signUp(const std::string& username) const {
-        const auto answer =
-            server_.request(verb::post, "/api/auth/register",
-                            jsonText(boost::json::object{{"username", username},
-                                                         {"email", username + "@example.com"},
-                                                         {"password", "correct horse"},
-                                                         {"acceptedLegalDocuments", currentAgreements()}}));
-        EXPECT_EQ(answer.status, 200U) << answer.body;
-        const auto body = answer.json();
-        return {std::string(body.at("user").at("id").as_string()),
-                std::string(body.at("accessToken").as_string())};
+        const auto account = registerAccount(server_, username);
+        return {std::string(account.at("user").at("id").as_string()),
+                std::string(account.at("accessToken").as_string())};
     }
     void join(const Person& person) {
         auto servers = services().find<servers::ServerRepository>();
