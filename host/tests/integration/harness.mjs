@@ -127,17 +127,30 @@ export class Host {
       stdio: ['ignore', log, log],
     });
     host.exited = new Promise((resolve) => host.process.on('exit', (code, signal) => resolve({ code, signal })));
-    await waitFor(async () => (await fetch(`http://127.0.0.1:${host.port}/json/version`)).ok, {
+    try {
+      await host.connect();
+    } catch (error) {
+      // A host left running would take the single-instance lock from every later test.
+      await host.stop();
+      throw error;
+    }
+    return host;
+  }
+
+  async connect() {
+    await waitFor(async () => (await fetch(`http://127.0.0.1:${this.port}/json/version`)).ok, {
       timeout: 30000,
-      what: `the host's debugging port (log: ${host.logFile})`,
+      what: `the host's debugging port (log: ${this.logFile})`,
     });
-    host.browser = await puppeteer.connect({ browserURL: `http://127.0.0.1:${host.port}`, defaultViewport: null });
-    host.page = await waitFor(async () => {
-      const pages = await host.browser.pages();
+    this.browser = await puppeteer.connect({ browserURL: `http://127.0.0.1:${this.port}`, defaultViewport: null });
+    this.page = await waitFor(async () => {
+      const pages = await this.browser.pages();
       return pages.find((p) => p.url().startsWith('parlune-app://localhost/'));
     }, { what: 'the main page' });
-    await host.page.waitForFunction(() => document.readyState === 'complete' && window.__PARLUNE_BRIDGE__);
-    return host;
+    // Timer polling: a window started hidden gets no animation frames, which puppeteer polls on by default.
+    await this.page.waitForFunction(() => document.readyState === 'complete' && window.__PARLUNE_BRIDGE__, {
+      polling: 100,
+    });
   }
 
   // Sends one bridge request from the page; resolves to {ok, value}.

@@ -23,7 +23,6 @@ test('"--hidden" starts with the window hidden; the same word in capitals does n
   ]) {
     const host = await Host.start(session, { args });
     try {
-      await host.page.waitForFunction(() => document.readyState === 'complete');
       await new Promise((resolve) => setTimeout(resolve, 300));
       assert.deepEqual(await host.invoke('window.isVisible', { label: 'main' }), { ok: true, value: visible }, args.join(' '));
     } finally {
