@@ -3,7 +3,8 @@
 //   join   click on a voice channel in the sidebar to the voice stage showing the connection, with
 //          someone already in the channel; median and p95 over --joins joins, leaving between them;
 //   audio  a beep's delay from one page's capture to the other page's playback, median and p95 over
-//          --beeps beeps (bench/voice-room/pageAudio.mjs has the method and its resolution);
+//          --beeps beeps over a quiet background and as many out of silence (Opus DTX);
+//          bench/voice-room/pageAudio.mjs has the method and its resolution;
 //   room   Janus's and the service's CPU and memory while a room of --room rtc-node participants all
 //          publish a tone and hear each other for --seconds, with the receivers' packet loss.
 // WebRTC must stay on the machine: this runs only inside a fresh network namespace
@@ -85,10 +86,11 @@ async function main() {
 
     log(`join time over ${settings.joins} joins`);
     const joins = await measureJoins(request, settings.joins);
-    log(`audio delay over ${settings.beeps} beeps`);
+    log(`audio delay over ${settings.beeps} beeps in each condition`);
     const audio = await measureAudioDelay(request, settings.beeps);
-    if (audio.remote.length < settings.beeps / 2)
-      throw new Error(`the listener heard ${audio.remote.length} of ${settings.beeps} beeps`);
+    for (const { name, remote } of audio.conditions)
+      if (remote.length < settings.beeps / 2)
+        throw new Error(`${name}, the listener dated ${remote.length} of ${settings.beeps} beeps`);
     log(`a room of ${settings.room}`);
     const room = await measureRoom(request, {
       size: settings.room,

@@ -2,13 +2,26 @@
 // voice channel dates the beep's onset on the track it receives (pageAudio.mjs has the method). The
 // talker's page also dates the beep on its own outgoing track: that local loop is the page plumbing
 // alone, without encoder, network, SFU, jitter buffer or decoder.
+//
+// Two conditions, since the receiver's jitter buffer behaves differently in each: beeps over a quiet
+// background (the stream never pauses, as in a conversation over room noise), and beeps out of digital
+// silence (Opus's DTX, which the client turns on, pauses the stream between them).
 import { log, sleep, withTimeout } from '../client-timeline/support.mjs';
 import { participants, voiceUi } from './e2eVoice.mjs';
 import { installVoiceBench } from './pageAudio.mjs';
 
 const CHANNEL = 'General';
-// A 1 kHz beep well above the threshold; silence in between, as between words.
-const BEEP = { frequency: 1000, amplitude: 0.5, threshold: 0.05 };
+// A 1 kHz beep well above the threshold; a 200 Hz background well below it when it is on.
+const BEEP = {
+  frequency: 1000,
+  amplitude: 0.5,
+  threshold: 0.05,
+  background: { frequency: 200, amplitude: 0.02 },
+};
+const CONDITIONS = [
+  { name: 'over a quiet background', background: true },
+  { name: 'out of silence (DTX)', background: false },
+];
 const BEEP_MS = 80;
 const GAP_MS = { least: 400, spread: 300 };
 const ONSET_TIMEOUT_MS = 1500;
@@ -55,7 +68,35 @@ async function warmUp(talker, listener) {
   }
 }
 
-/** Per beep: the delay to the listener's playback and through the talker's own plumbing, in ms. */
+/**
+ * `count` beeps in one condition: each one's delay to the listener's playback and through the
+ * talker's own plumbing, in ms, and how many the listener did not date.
+ */
+async function beeps(talker, listener, condition, count) {
+  await talker.page.evaluate(
+    (on) => window.__parluneVoiceBench.background(on),
+    condition.background,
+  );
+  await withTimeout(warmUp(talker, listener), WARM_UP_TIMEOUT_MS + 5000, 'the warm-up hung');
+  const remote = [];
+  const local = [];
+  let missed = 0;
+  for (let index = 1; index <= count; index += 1) {
+    await pause();
+    const start = await beep(talker);
+    const [heard, looped] = await Promise.all([
+      onsetAfter(listener.page, 'remote', start),
+      onsetAfter(talker.page, 'local', start),
+    ]);
+    if (heard === null) missed += 1;
+    else remote.push(heard - start);
+    if (looped !== null) local.push(looped - start);
+    if (index % 20 === 0 || index === count) log(`${condition.name}: beep ${index} of ${count}`);
+  }
+  return { ...condition, remote, local, missed };
+}
+
+/** `count` beeps in each condition; also how many onsets the pages could not date (stalls). */
 export async function measureAudioDelay(request, count) {
   const { closeAll } = participants;
   let talker;
@@ -66,25 +107,11 @@ export async function measureAudioDelay(request, count) {
     listener = await openWithBeeper(request, 'benchlistener');
     await voiceUi.joinVoiceChannel(talker.page, CHANNEL);
     await voiceUi.joinVoiceChannel(listener.page, CHANNEL);
-    await withTimeout(warmUp(talker, listener), WARM_UP_TIMEOUT_MS + 5000, 'the warm-up hung');
-
-    const remote = [];
-    const local = [];
-    let missed = 0;
-    for (let index = 1; index <= count; index += 1) {
-      await pause();
-      const start = await beep(talker);
-      const [heard, looped] = await Promise.all([
-        onsetAfter(listener.page, 'remote', start),
-        onsetAfter(talker.page, 'local', start),
-      ]);
-      if (heard === null) missed += 1;
-      else remote.push(heard - start);
-      if (looped !== null) local.push(looped - start);
-      if (index % 20 === 0 || index === count) log(`beep ${index} of ${count}`);
-    }
+    const conditions = [];
+    for (const condition of CONDITIONS)
+      conditions.push(await beeps(talker, listener, condition, count));
     const stalls = (await onsetsOf(listener.page)).stalls + (await onsetsOf(talker.page)).stalls;
-    return { remote, local, missed, stalls };
+    return { conditions, stalls };
   } finally {
     await closeAll([talker, listener]);
   }

@@ -6,24 +6,27 @@
  * A microphone the page plays beeps into, and onset detectors on what it sends and what it receives.
  *
  * getUserMedia's audio becomes an oscillator behind a gain node that stays at zero until beep() opens
- * it at a scheduled audio-clock time, so the page knows the beep's first sample exactly. Every remote
- * audio track feeds the `remote` detector; every microphone stream handed out feeds the `local` one,
- * the same page plumbing without the network in between. Received audio reaches the detector through
- * a MediaStreamSource in an AudioContext, the way the client plays it (livekit-client's webAudioMix).
+ * it at a scheduled audio-clock time, so the page knows the beep's first sample exactly. Under it,
+ * background(true) adds a quiet low tone, below the detectors' threshold, that keeps the encoder
+ * sending as a room's noise does; without it the gaps are digital silence and Opus's DTX pauses the
+ * stream between beeps, as it does between words in a quiet room. Every remote audio track feeds the
+ * `remote` detector; every microphone stream handed out feeds the `local` one, the same page plumbing
+ * without the network in between. Received audio reaches the detector through a MediaStreamSource in
+ * an AudioContext, the way the client plays it (livekit-client's webAudioMix).
  *
- * A detector's analyser holds the last 2048 samples (42.7 ms); each poll finds the first loud sample in
+ * A detector's analyser holds the last 8192 samples (171 ms); each poll finds the first loud sample in
  * it and dates it from the context's clock, so a late poll does not blur the onset as long as it runs
- * within that window. Both contexts turn their clock into wall-clock time through Chromium's output
- * timestamps (performance.timeOrigin + performanceTime), which carry the same output latency on every
- * page, so it cancels in a difference. The error: the window's end is read as currentTime, up to a
- * render quantum (2.7 ms) off the analyser's newest sample, and each output timestamp, renewed every
- * audio callback, jitters by under 1 ms; a beep dated this way in its own context came out within
- * -2.1 to +0.8 ms of its schedule.
+ * within that window (a busy page's timers can lag by tens of milliseconds). Both contexts turn their
+ * clock into wall-clock time through Chromium's output timestamps (performance.timeOrigin +
+ * performanceTime), which carry the same output latency on every page, so it cancels in a difference.
+ * The error: the window's end is read as currentTime, up to a render quantum (2.7 ms) off the
+ * analyser's newest sample, and each output timestamp, renewed every audio callback, jitters by under
+ * 1 ms; beeps dated this way in their own context came out within 2.1 ms of their schedule.
  */
-export function installVoiceBench({ frequency, amplitude, threshold }) {
+export function installVoiceBench({ frequency, amplitude, threshold, background }) {
   const SAMPLE_RATE = 48000;
-  const WINDOW = 2048;
-  const POLL_MS = 2;
+  const WINDOW = 8192;
+  const POLL_MS = 5;
   // The gain opens this far ahead of the call, so the schedule is never in the audio clock's past.
   const LEAD_SECONDS = 0.05;
 
@@ -40,6 +43,12 @@ export function installVoiceBench({ frequency, amplitude, threshold }) {
   gate.gain.value = 0;
   oscillator.connect(gate);
   oscillator.start();
+  const hum = microphone.createOscillator();
+  hum.frequency.value = background.frequency;
+  const humLevel = microphone.createGain();
+  humLevel.gain.value = 0;
+  hum.connect(humLevel);
+  hum.start();
 
   const listener = new AudioContext({ sampleRate: SAMPLE_RATE });
   const detector = () => {
@@ -105,6 +114,7 @@ export function installVoiceBench({ frequency, amplitude, threshold }) {
     const destination = microphone.createMediaStreamDestination();
     destination.channelCount = 1;
     gate.connect(destination);
+    humLevel.connect(destination);
     const [track] = destination.stream.getAudioTracks();
     listen(track, detectors.local);
     return destination.stream;
@@ -117,6 +127,10 @@ export function installVoiceBench({ frequency, amplitude, threshold }) {
       gate.gain.setValueAtTime(amplitude, start);
       gate.gain.setValueAtTime(0, start + ms / 1000);
       return wallTime(microphone, start);
+    },
+    /** Turns the quiet tone under the beeps on or off. */
+    background(on) {
+      humLevel.gain.setValueAtTime(on ? background.amplitude : 0, microphone.currentTime);
     },
     onsets: () => ({
       local: [...detectors.local.onsets],

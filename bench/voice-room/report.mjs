@@ -37,18 +37,23 @@ export function printSummary({ joins, audio, room }) {
   printRows([
     ['figure (ms)', 'median', 'p95', 'min', 'max', 'samples'],
     distribution('join: click to connected on the voice stage', joins),
-    distribution(
-      'audio: capture to playback through the SFU',
-      audio.remote,
-      audio.missed ? ` (${audio.missed} beeps unheard)` : '',
-    ),
-    distribution('audio: page plumbing alone (local loop)', audio.local),
+    ...audio.conditions.flatMap((condition) => [
+      distribution(
+        `audio ${condition.name}: capture to playback`,
+        condition.remote,
+        condition.missed ? ` (${condition.missed} not dated)` : '',
+      ),
+      distribution(`audio ${condition.name}: page plumbing alone`, condition.local),
+    ]),
   ]);
-  const median = percentile(audio.remote, 0.5);
+  const verdicts = audio.conditions.map(({ name, remote }) => {
+    const met = percentile(remote, 0.5) < AUDIO_GOAL_MS;
+    return `${met ? 'met' : 'NOT met'} ${name}`;
+  });
   console.log(
-    `audio: goal under ${AUDIO_GOAL_MS} ms at the median ${median < AUDIO_GOAL_MS ? 'met' : 'NOT met'};` +
-      ` each onset dated to within about ±${RESOLUTION_MS} ms (a render quantum and the clocks' jitter);` +
-      ` ${audio.stalls} onsets dropped as undatable (a poll came too late)`,
+    `audio: goal under ${AUDIO_GOAL_MS} ms at the median ${verdicts.join(', ')}; each onset dated ` +
+      `to within about ±${RESOLUTION_MS} ms (a render quantum and the clocks' jitter); ` +
+      `${audio.stalls} onsets not dated (a poll came too late)`,
   );
 
   console.log();
