@@ -20,6 +20,10 @@ void registerMedia(app::AppContext& context, MediaDomainOptions options) {
     context.services.provide(presence);
     auto service = std::make_shared<MediaService>(strand, std::move(launcher), options.media, presence);
     service->start();
+    presence->endConnections = [weak = std::weak_ptr<MediaService>(service)](const std::string& room,
+                                                                             const std::string& identity) {
+        if (auto live = weak.lock()) live->endConnections(room, identity);
+    };
     registerMediaEndpoints(context, service);
     // The routes hold it weakly; this is its one owner until the service stops, so that its strand and
     // Janus connection end with the I/O context that runs them, not after it.

@@ -56,6 +56,17 @@ std::expected<voice::LiveKitGrant, http::Response> verify(const http::Request& r
     return std::move(*grant);
 }
 
+// A valid token whose seat has ended (or was never taken) is refused like a bad one: livekit-client
+// reads any 4xx of the validate route as "not allowed" and stops, on a first connect and on a resume.
+std::expected<voice::LiveKitGrant, http::Response> admissible(const http::Request& request,
+                                                              const config::Config& config,
+                                                              const MediaService& service) {
+    auto grant = verify(request, config);
+    if (grant && !service.admits(*grant))
+        return std::unexpected(text(status::forbidden, "not in this voice room: join it again first"));
+    return grant;
+}
+
 std::string remoteAddressOf(const beast::tcp_stream& stream) {
     beast::error_code ec;
     const auto endpoint = stream.socket().remote_endpoint(ec);
@@ -82,7 +93,7 @@ http::UpgradeHandler signalHandler(const config::Config& config, std::weak_ptr<M
                             text(status::service_unavailable, "the media service is stopping"));
             co_return;
         }
-        auto grant = verify(request, config);
+        auto grant = admissible(request, config, *service);
         if (!grant) {
             co_await refuse(stream, upgrade, std::move(grant.error()));
             co_return;
@@ -107,9 +118,11 @@ http::UpgradeHandler signalHandler(const config::Config& config, std::weak_ptr<M
     };
 }
 
-http::Handler validateHandler(const config::Config& config) {
-    return [&config](http::Request& request) -> http::HandlerResult {
-        auto grant = verify(request, config);
+http::Handler validateHandler(const config::Config& config, std::weak_ptr<MediaService> weak) {
+    return [&config, weak](http::Request& request) -> http::HandlerResult {
+        auto service = weak.lock();
+        if (!service) return text(status::service_unavailable, "the media service is stopping");
+        auto grant = admissible(request, config, *service);
         if (!grant) return std::move(grant.error());
         return text(status::ok, "success");
     };
@@ -118,8 +131,8 @@ http::Handler validateHandler(const config::Config& config) {
 }  // namespace
 
 void registerMediaEndpoints(app::AppContext& context, std::weak_ptr<MediaService> weak) {
-    context.router.addUpgrade(kSignalPath, signalHandler(context.config, std::move(weak)));
-    context.router.add(verb::get, kValidatePath, validateHandler(context.config),
+    context.router.addUpgrade(kSignalPath, signalHandler(context.config, weak));
+    context.router.add(verb::get, kValidatePath, validateHandler(context.config, std::move(weak)),
                        http::RouteOptions::anonymous());
     context.router.add(
         verb::get, kSinglePeerConnectionValidatePath,

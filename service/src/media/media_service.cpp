@@ -63,6 +63,23 @@ std::shared_ptr<Participant> MediaService::admit(voice::LiveKitGrant grant,
     return participant;
 }
 
+bool MediaService::admits(const voice::LiveKitGrant& grant) const {
+    return !presence_ || presence_->admits(grant.room, grant.identity);
+}
+
+void MediaService::endConnections(std::string room, std::string identity) {
+    asio::post(strand_, [self = shared_from_this(), room = std::move(room), identity = std::move(identity)] {
+        const auto found = self->rooms_.find(room);
+        if (found == self->rooms_.end()) return;
+        // remove() takes each out of the list being read.
+        const auto participants = found->second->participants;
+        for (const auto& participant : participants) {
+            if (participant->grant.identity == identity)
+                self->remove(participant, livekit::PARTICIPANT_REMOVED);
+        }
+    });
+}
+
 void MediaService::request(const std::shared_ptr<Participant>& participant, livekit::SignalRequest request) {
     asio::post(strand_, [self = shared_from_this(), participant, request = std::move(request)]() mutable {
         self->dispatch(participant, std::move(request));
@@ -198,6 +215,11 @@ asio::awaitable<std::expected<void, std::string>> MediaService::ensureJanusRoom(
 }
 
 void MediaService::takePlace(const std::shared_ptr<Participant>& participant) {
+    // The seat may have ended while Janus was being set up; its end found no connection here to close.
+    if (!admits(participant->grant)) {
+        refuseJoin(participant, "its seat ended");
+        return;
+    }
     auto& room = *participant->room;
     // One connection per identity: a second one (a reload, another tab) takes the first one's place.
     std::shared_ptr<Participant> replaced;

@@ -32,12 +32,19 @@ class MediaService : public std::enable_shared_from_this<MediaService> {
 
     [[nodiscard]] const MediaOptions& options() const { return options_; }
 
+    // Whether the grant's identity may be in its room now: it holds the seat there. Any thread.
+    [[nodiscard]] bool admits(const voice::LiveKitGrant& grant) const;
+
     // A socket whose token was verified: the participant it becomes, who joins its room in turn. Any thread.
     std::shared_ptr<Participant> admit(voice::LiveKitGrant grant,
                                        std::shared_ptr<SignalConnection> connection);
     // What the participant's socket reads, and its end. Any thread.
     void request(const std::shared_ptr<Participant>& participant, livekit::SignalRequest request);
     void ended(const std::shared_ptr<Participant>& participant);
+    // Ends the identity's connections to the room that are in it when this call's turn comes on the strand,
+    // which is before any step of a connection made after the call. A connection still joining is asked
+    // about its seat again when it takes its place. Any thread.
+    void endConnections(std::string room, std::string identity);
     // Every participant gets a leave and Janus is stopped. Any thread.
     void shutdown();
 
