@@ -3,6 +3,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "http/json_util.h"
 #include "media/media_presence.h"
 #include "servers/member_departures.h"
 #include "servers/voice_occupancy.h"
@@ -32,6 +33,26 @@ void watchMediaConnections(app::AppContext& context, const std::shared_ptr<Voice
     };
     context.shutdown.subscribe([weak = std::weak_ptr<StalePresenceWatch>(watch)] {
         if (auto live = weak.lock()) live->stop();
+    });
+}
+
+// With the embedded media service, only a member who holds the seat gets into a room's media, however
+// long their token lasts, and a seat that ends takes its connections with it. The end is asked for under
+// the roster's lock, so it comes before anything a later join of the same room sets off.
+void keepMediaToSeats(app::AppContext& context, const std::shared_ptr<VoiceRoster>& roster) {
+    auto media = context.services.find<media::MediaPresence>();
+    if (!media) return;
+    media->holdsSeat = [weak = std::weak_ptr<const VoiceRoster>(roster)](const std::string& room,
+                                                                         const std::string& identity) {
+        const auto userId = http::idFromString(identity);
+        const auto live = weak.lock();
+        if (!userId || !live) return false;
+        const auto seat = live->seatOf(*userId);
+        return seat && seat->room.name() == room;
+    };
+    roster->onSeatEnded([media](const Seat& seat) {
+        if (media->endConnections)
+            media->endConnections(seat.room.name(), http::idToString(seat.participant.userId));
     });
 }
 
@@ -81,6 +102,7 @@ void registerVoice(app::AppContext& context, const VoiceOptions& options) {
     context.services.provide(domain.roster);
     context.services.provide<servers::VoiceOccupancy>(std::make_shared<RosterOccupancy>(domain.roster));
     watchMediaConnections(context, domain.roster, options.stale);
+    keepMediaToSeats(context, domain.roster);
     followDepartures(context, domain.roster);
 
     registerRoomRoutes(context, domain);

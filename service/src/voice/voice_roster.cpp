@@ -7,7 +7,7 @@ Seat VoiceRoster::join(const VoiceRoom& room, const VoiceParticipant& participan
     auto [seat, previous] = presence_->take(room, participant);
     if (observer_) observer_->seated(seat);
     const bool switched = !previous || !(previous->room == room);
-    if (previous && switched) announcer_.left(*previous);
+    if (previous && switched) endedLocked(*previous);
     if (switched) announcer_.joined(seat);
     return seat;
 }
@@ -36,8 +36,13 @@ bool VoiceRoster::vacateIf(std::int64_t userId, const std::function<bool(const S
     if (!seat || !applies(*seat)) return false;
     presence_->vacate(userId);
     if (observer_) observer_->vacated(userId);
-    announcer_.left(*seat);
+    endedLocked(*seat);
     return true;
+}
+
+void VoiceRoster::endedLocked(const Seat& seat) {
+    announcer_.left(seat);
+    if (seatEnded_) seatEnded_(seat);
 }
 
 }  // namespace parlune::service::voice

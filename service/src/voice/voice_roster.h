@@ -28,8 +28,13 @@ class VoiceRoster {
     VoiceRoster(std::shared_ptr<VoicePresence> presence, VoiceAnnouncer announcer)
         : presence_(std::move(presence)), announcer_(std::move(announcer)) {}
 
+    using SeatEnded = std::function<void(const Seat& seat)>;
+
     // Assembly time only.
     void observeWith(std::shared_ptr<SeatObserver> observer) { observer_ = std::move(observer); }
+    // Hears of every seat that ends, whatever ended it: a leave, a removal, an expiry, a switch to another
+    // room. Called under the roster's lock, so in order with the joins before and after. Assembly time only.
+    void onSeatEnded(SeatEnded listener) { seatEnded_ = std::move(listener); }
 
     // Seats the user in `room`, leaving the room they were in first (a switch). Joining the room one is
     // in announces nothing and makes a new admission.
@@ -48,10 +53,13 @@ class VoiceRoster {
   private:
     // Under the lock: vacates the user's seat when `applies` says so, and announces it.
     bool vacateIf(std::int64_t userId, const std::function<bool(const Seat&)>& applies);
+    // Under the lock: tells of a seat that ended.
+    void endedLocked(const Seat& seat);
 
     std::shared_ptr<VoicePresence> presence_;
     VoiceAnnouncer announcer_;
     std::shared_ptr<SeatObserver> observer_;
+    SeatEnded seatEnded_;
     std::mutex mutex_;  // one change at a time, announced before the next
 };
 
