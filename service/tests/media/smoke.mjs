@@ -1,12 +1,12 @@
 #!/usr/bin/env node
 // The embedded media service for real: the built service starts its own Janus, and two headless Chromium
-// pages running the pinned livekit-client bundle join one room, hear each other (audio packets arrive
-// both ways), see a mute and a leave, and a third page that joins after the leave is heard. Runs inside a fresh network namespace (scripts/in-media-netns),
-// which it enters itself; where none can be made it says why and exits 77, which ctest counts as skipped.
+// pages running the pinned livekit-client bundle join one room with the tokens of demo accounts' voice
+// joins, hear each other (audio packets arrive both ways), see a mute and a leave, and a third page that
+// joins after the leave is heard. Runs inside a fresh network namespace (scripts/in-media-netns), which it
+// enters itself; where none can be made it says why and exits 77, which ctest counts as skipped.
 //
 //   node service/tests/media/smoke.mjs [SERVICE_BINARY]   (default $PARLUNE_SERVICE_BIN, else build/)
 import { spawn, spawnSync } from "node:child_process";
-import { createHmac } from "node:crypto";
 import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:http";
 import { createRequire } from "node:module";
@@ -25,6 +25,7 @@ const serviceBinary =
   path.join(repoRoot, "build/service/parlune-service");
 const skipped = 77;
 const deadlineMs = 120_000;
+const demoPassword = "media-smoke-password";
 
 function skip(reason) {
   console.log(`media smoke skipped: ${reason}`);
@@ -86,6 +87,9 @@ function startService(dataFolder) {
         "veth0",
         "--client-dist",
         path.join(dataFolder, "no-client"),
+        "--seed-demo",
+        "--demo-password",
+        demoPassword,
       ],
       {
         stdio: ["ignore", "pipe", "pipe"],
@@ -112,26 +116,53 @@ function startService(dataFolder) {
   });
 }
 
-// A LiveKit access token as the voice domain mints them: HS256 with the video grant.
-function token(secret, identity, room) {
-  const encode = (value) =>
-    Buffer.from(JSON.stringify(value)).toString("base64url");
-  const now = Math.floor(Date.now() / 1000);
-  const body = `${encode({ alg: "HS256", typ: "JWT" })}.${encode({
-    iss: "parlune-embedded",
-    sub: identity,
-    name: `User ${identity}`,
-    nbf: now,
-    exp: now + 600,
-    video: {
-      room,
-      roomJoin: true,
-      canPublish: true,
-      canSubscribe: true,
-      canPublishSources: ["microphone"],
+// The service's API as the client calls it; `accessToken` signs the call when given.
+async function api(origin, method, apiPath, accessToken, body) {
+  const answer = await fetch(`${origin}/api${apiPath}`, {
+    method,
+    headers: {
+      ...(accessToken ? { authorization: `Bearer ${accessToken}` } : {}),
+      ...(body ? { "content-type": "application/json" } : {}),
     },
-  })}`;
-  return `${body}.${createHmac("sha256", secret).update(body).digest("base64url")}`;
+    body: body ? JSON.stringify(body) : undefined,
+  });
+  if (!answer.ok)
+    throw new Error(`${method} ${apiPath} answered ${answer.status}`);
+  return answer.json();
+}
+
+// A demo account, signed in: the media service lets in only who holds a seat, taken as the client
+// takes it.
+async function signIn(origin, username) {
+  const { accessToken, user } = await api(origin, "POST", "/auth/login", null, {
+    identifier: username,
+    password: demoPassword,
+  });
+  return { accessToken, id: user.id };
+}
+
+// The first voice channel of the account's first server (the demo server).
+async function firstVoiceChannel(origin, person) {
+  const [server] = await api(origin, "GET", "/servers", person.accessToken);
+  const channels = await api(
+    origin,
+    "GET",
+    `/servers/${server.id}/channels`,
+    person.accessToken,
+  );
+  return channels.find((channel) => channel.type === "voice").id;
+}
+
+// The token of a voice join, taken right before its media connection (an admission nobody connects
+// for is dropped after a while).
+async function seatToken(origin, person, channelId) {
+  const admission = await api(
+    origin,
+    "POST",
+    `/channels/${channelId}/voice/join`,
+    person.accessToken,
+  );
+  return admission.token;
 }
 
 // The page: nothing but the livekit-client bundle, from the client's own node_modules.
@@ -232,12 +263,14 @@ const watchdog = setTimeout(() => {
 try {
   service = await startService(dataFolder);
   pages = await startPageServer();
-  const secret = readFileSync(
-    path.join(dataFolder, "livekit-secret"),
-    "utf8",
-  ).trim();
   const mediaUrl = service.origin.replace(/^http/, "ws") + "/media";
-  const room = "channel:1";
+  // alice, bob and carol are the demo accounts.
+  const [aliceAccount, bobAccount, carolAccount] = await Promise.all(
+    ["deniz", "ada", "mert"].map((username) =>
+      signIn(service.origin, username),
+    ),
+  );
+  const channelId = await firstVoiceChannel(service.origin, aliceAccount);
 
   const { chromium } = createRequire(
     path.join(repoRoot, "client/package.json"),
@@ -256,28 +289,28 @@ try {
     browser,
     pages.url,
     mediaUrl,
-    token(secret, "1", room),
+    await seatToken(service.origin, aliceAccount, channelId),
     "alice",
   );
   const bob = await join(
     browser,
     pages.url,
     mediaUrl,
-    token(secret, "2", room),
+    await seatToken(service.origin, bobAccount, channelId),
     "bob",
   );
 
   // Each hears the other: packets keep arriving over Janus.
   await until(
     "audio from bob at alice",
-    async () => (await packetsFrom(alice, "2")) > 50,
+    async () => (await packetsFrom(alice, bobAccount.id)) > 50,
   );
   await until(
     "audio from alice at bob",
-    async () => (await packetsFrom(bob, "1")) > 50,
+    async () => (await packetsFrom(bob, aliceAccount.id)) > 50,
   );
   console.log(
-    `audio: alice got ${await packetsFrom(alice, "2")} packets, bob ${await packetsFrom(bob, "1")}`,
+    `audio: alice got ${await packetsFrom(alice, bobAccount.id)} packets, bob ${await packetsFrom(bob, aliceAccount.id)}`,
   );
 
   await alice.evaluate(() =>
@@ -285,7 +318,7 @@ try {
   );
   await until("bob seeing alice muted", async () =>
     (await eventsOf(bob)).some(
-      ([kind, who]) => kind === "muted" && who === "1",
+      ([kind, who]) => kind === "muted" && who === aliceAccount.id,
     ),
   );
   await alice.evaluate(() =>
@@ -293,29 +326,31 @@ try {
   );
   await until("bob seeing alice unmuted", async () =>
     (await eventsOf(bob)).some(
-      ([kind, who]) => kind === "unmuted" && who === "1",
+      ([kind, who]) => kind === "unmuted" && who === aliceAccount.id,
     ),
   );
 
   await alice.evaluate(() => window.room.disconnect());
   await until("bob seeing alice leave", async () =>
-    (await eventsOf(bob)).some(([kind, who]) => kind === "left" && who === "1"),
+    (await eventsOf(bob)).some(
+      ([kind, who]) => kind === "left" && who === aliceAccount.id,
+    ),
   );
   // Janus renegotiated bob's subscriber on its own when alice left; a newcomer still reaches bob.
   const carol = await join(
     browser,
     pages.url,
     mediaUrl,
-    token(secret, "3", room),
+    await seatToken(service.origin, carolAccount, channelId),
     "carol",
   );
   await until(
     "audio from carol at bob",
-    async () => (await packetsFrom(bob, "3")) > 50,
+    async () => (await packetsFrom(bob, carolAccount.id)) > 50,
   );
   await until(
     "audio from bob at carol",
-    async () => (await packetsFrom(carol, "2")) > 50,
+    async () => (await packetsFrom(carol, bobAccount.id)) > 50,
   );
   console.log(
     "media smoke passed: audio both ways, mute and leave seen, and a newcomer heard after the leave",

@@ -2,7 +2,8 @@
 
 // A service of every domain with voice, for the voice route tests: an owner, a member and a stranger,
 // the owner's server with its text and voice channels, LiveKit credentials, and a stand-in for the
-// embedded media service whose connection reports the test makes itself.
+// embedded media service whose connection reports the test makes itself (or, when a test passes one, the
+// media domain it sets up instead).
 
 #include <gtest/gtest.h>
 
@@ -58,9 +59,10 @@ class VoiceFixture : public ::testing::Test {
         return options;
     }
 
-    explicit VoiceFixture(const voice::VoiceOptions& options = {})
+    explicit VoiceFixture(const voice::VoiceOptions& options = {}, app::DomainSetup mediaDomain = {})
         : media_(std::make_shared<media::MediaPresence>()),
-          server_(makeConfig(folder_.path()), domains(options)) {
+          server_(makeConfig(folder_.path()), domains(options, std::move(mediaDomain))) {
+        media_ = services().find<media::MediaPresence>();
         owner_ = signUp("owner");
         member_ = signUp("member");
         stranger_ = signUp("stranger");
@@ -235,19 +237,15 @@ class VoiceFixture : public ::testing::Test {
         return config;
     }
 
-    std::vector<app::DomainSetup> domains(const voice::VoiceOptions& options) {
+    std::vector<app::DomainSetup> domains(const voice::VoiceOptions& options, app::DomainSetup mediaDomain) {
+        if (!mediaDomain)
+            mediaDomain = [media = media_](app::AppContext& context) { context.services.provide(media); };
         auth::AuthOptions authOptions;
         authOptions.passwordCost = auth::PasswordHashCost::minimal();
         authOptions.registrationsPerAddress = {0, std::chrono::minutes(1)};
-        return {storage::registerRoutes,
-                auth::domainWith(authOptions),
-                hub::registerRoutes,
-                users::registerRoutes,
-                servers::registerRoutes,
-                conversations::registerRoutes,
-                notifications::registerRoutes,
-                [media = media_](app::AppContext& context) { context.services.provide(media); },
-                voice::domainWith(options)};
+        return {storage::registerRoutes,       auth::domainWith(authOptions), hub::registerRoutes,
+                users::registerRoutes,         servers::registerRoutes,       conversations::registerRoutes,
+                notifications::registerRoutes, std::move(mediaDomain),        voice::domainWith(options)};
     }
 
   protected:
