@@ -12,6 +12,7 @@ import {
   parsePendingLeaves,
   readPendingLeaves,
   schedulePendingLeaveFlush,
+  withdrawPendingLeave,
 } from './pendingLeaves';
 
 const sent: string[] = [];
@@ -105,6 +106,31 @@ describe('flushing', () => {
     expect(sent).toEqual(['first']);
     await vi.advanceTimersByTimeAsync(500);
     expect(sent).toEqual(['first', 'second']);
+    expect(readPendingLeaves()).toEqual([]);
+  });
+
+  it('skips a leave withdrawn while the flush runs, and the withdrawal waits for the leave in flight', async () => {
+    let deliver: () => void = () => undefined;
+    answers = {
+      first: () =>
+        new Promise<void>((resolve) => {
+          deliver = resolve;
+        }),
+    };
+    addPendingLeave({ scope: 'channel', roomId: 'first' });
+    addPendingLeave({ scope: 'channel', roomId: 'rejoined' });
+    const flushing = flushPendingLeaves();
+    await Promise.resolve();
+    let withdrawn = false;
+    const withdrawal = withdrawPendingLeave({ scope: 'channel', roomId: 'rejoined' }).then(() => {
+      withdrawn = true;
+    });
+    await Promise.resolve();
+    expect(withdrawn).toBe(false);
+
+    deliver();
+    await Promise.all([flushing, withdrawal]);
+    expect(sent).toEqual(['first']);
     expect(readPendingLeaves()).toEqual([]);
   });
 

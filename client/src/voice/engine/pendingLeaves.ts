@@ -86,37 +86,52 @@ function mayFlush(): boolean {
   return online && useAuthStore.getState().isAuthenticated;
 }
 
-let flushing = false;
+let running: Promise<void> | null = null;
 let flushAgain = false;
 let flushTimer: ReturnType<typeof setTimeout> | null = null;
 
 /** Sends the queue front to back and stops at the first leave that could not be delivered. */
 export async function flushPendingLeaves(): Promise<void> {
   if (!mayFlush()) return;
-  if (flushing) {
+  if (running) {
     flushAgain = true;
     return;
   }
-  flushing = true;
-  const session = storedSessionGeneration();
+  running = sendQueue();
   try {
-    for (const leave of readPendingLeaves()) {
-      // Signed out meanwhile: the rest waits for the next session.
-      if (session !== storedSessionGeneration()) break;
-      try {
-        await sendLeave(leave);
-      } catch (error) {
-        if (!refusedByService(error)) break;
-      }
-      dropPendingLeave(leave);
-    }
+    await running;
   } finally {
-    flushing = false;
+    running = null;
     if (flushAgain) {
       flushAgain = false;
       schedulePendingLeaveFlush();
     }
   }
+}
+
+async function sendQueue(): Promise<void> {
+  const session = storedSessionGeneration();
+  for (const leave of readPendingLeaves()) {
+    // Signed out meanwhile: the rest waits for the next session.
+    if (session !== storedSessionGeneration()) break;
+    // Withdrawn by a join of that room since the flush began.
+    if (!readPendingLeaves().some(sameLeave(leave))) continue;
+    try {
+      await sendLeave(leave);
+    } catch (error) {
+      if (!refusedByService(error)) break;
+    }
+    dropPendingLeave(leave);
+  }
+}
+
+/**
+ * A join of a room supersedes a queued leave of it: sent later, that leave would end the new seat. Drops
+ * the entry and waits out a flush that may be sending it right now.
+ */
+export async function withdrawPendingLeave(room: PendingLeave): Promise<void> {
+  dropPendingLeave(room);
+  await running;
 }
 
 /** One flush 500 ms from now, unless one is already waiting. */

@@ -14,7 +14,7 @@ import { useToastStore } from '../../core/stores/toastStore';
 import { useVoiceStore } from '../../core/stores/voiceStore';
 import { FakeRemote, fakeMedia, lastRoom, resetFakeMedia } from '../media/fakeMedia.testkit';
 import { voiceEngine } from '../voiceEngine';
-import { readPendingLeaves } from './pendingLeaves';
+import { addPendingLeave, readPendingLeaves } from './pendingLeaves';
 import { readResumeRecord } from './resumeRecord';
 import '../voiceBinding';
 
@@ -253,6 +253,14 @@ describe('leaving', () => {
       expect(readPendingLeaves()).toEqual([]);
     });
     expect(service.calls.filter((call) => call.endsWith('/leave'))).toHaveLength(2);
+  });
+
+  it('a join of a room whose leave is still queued drops that leave, so it cannot end the new seat', async () => {
+    addPendingLeave({ scope: 'channel', roomId: 'v1' });
+    addPendingLeave({ scope: 'channel', roomId: 'v9' });
+    await voiceEngine.joinVoiceChannel('v1');
+    expect(readPendingLeaves()).toEqual([{ scope: 'channel', roomId: 'v9' }]);
+    expect(service.calls).not.toContain('POST /channels/v1/voice/leave');
   });
 
   it('after the room ends by itself, keeps the resume record and sends no leave', async () => {

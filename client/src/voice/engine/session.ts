@@ -26,6 +26,7 @@ import { entryFromMedia, refreshEntry } from './participantEntries';
 import {
   addPendingLeave,
   flushPendingLeaves,
+  withdrawPendingLeave,
   schedulePendingLeaveFlush,
   sendLeave,
 } from './pendingLeaves';
@@ -146,6 +147,7 @@ async function failJoin(target: RoomTarget, room: MediaRoom | null, error: unkno
 async function join(target: RoomTarget): Promise<void> {
   if (isActive(target)) return;
   if (engine.currentRoom) await leave({ playSound: false });
+  await withdrawPendingLeave(target);
   const voice = useVoiceStore.getState();
   voice.setConnecting(true);
   voice.setConnectionQuality('unknown');
