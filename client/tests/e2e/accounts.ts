@@ -1,4 +1,5 @@
 // Accounts for browser tests, made straight through the API of the service that serves the page.
+import { expect } from '@playwright/test';
 import type { APIRequestContext, Page } from '@playwright/test';
 
 export const PASSWORD = 'e2e-password-1';
@@ -132,4 +133,20 @@ export async function openRoom(
   );
   await callApi(request, guest, 'POST', `/invites/${invite.code}/join`);
   return { owner, guest, serverId: server.id, channelId: text.id };
+}
+
+/**
+ * Waits for the page's hub link to be up: neither offline nor still connecting. "Not offline" alone
+ * also holds while it connects, before the page has joined its channel's group.
+ */
+export async function expectLiveHub(page: Page): Promise<void> {
+  const signal = page.getByTestId('hub-signal');
+  await expect
+    .poll(() =>
+      signal.evaluate(
+        (element: HTMLElement) =>
+          element.dataset.offline === undefined && element.dataset.bars !== '0',
+      ),
+    )
+    .toBe(true);
 }

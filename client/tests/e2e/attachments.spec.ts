@@ -2,7 +2,7 @@ import path from 'node:path';
 import { deflateSync } from 'node:zlib';
 import { expect, test } from '@playwright/test';
 import type { Download, Page } from '@playwright/test';
-import { openRoom, storeSession } from './accounts';
+import { expectLiveHub, openRoom, storeSession } from './accounts';
 import type { Session } from './accounts';
 
 // Files in a channel against the real service and its storage: attached by the chooser and by a drop,
@@ -15,7 +15,7 @@ async function openAs(page: Page, session: Session): Promise<void> {
   await page.setViewportSize({ width: 1280, height: 860 });
   await page.goto('/');
   await expect(page.getByTestId('composer-input')).toBeVisible();
-  await expect(page.getByTestId('hub-signal')).not.toHaveAttribute('data-offline', 'true');
+  await expectLiveHub(page);
 }
 
 /** A small PNG of one colour, so the preview and the timeline have a real image to draw. */

@@ -1,6 +1,6 @@
 import { expect, test } from '@playwright/test';
 import type { APIRequestContext, Locator, Page } from '@playwright/test';
-import { freshUsername, registerAccount, storeSession } from './accounts';
+import { expectLiveHub, freshUsername, registerAccount, storeSession } from './accounts';
 
 // Bot commands from the composer against the real service started with its demo data: a fresh user
 // joins the demo server through its permanent invite and works in #general, where the bots are.
@@ -19,7 +19,7 @@ async function openDemoGeneral(page: Page, request: APIRequestContext): Promise<
   const input = page.getByPlaceholder('Send a message to #general', { exact: true });
   await expect(input).toBeVisible();
   // Messages and bot answers come through the hub.
-  await expect(page.getByTestId('hub-signal')).not.toHaveAttribute('data-offline', 'true');
+  await expectLiveHub(page);
   return input;
 }
 

@@ -1,6 +1,6 @@
 import { expect, test } from '@playwright/test';
 import type { APIRequestContext, Locator, Page } from '@playwright/test';
-import { callApi as api, openRoom, storeSession } from './accounts';
+import { callApi as api, expectLiveHub, openRoom, storeSession } from './accounts';
 import type { Room, Session } from './accounts';
 
 // The channel composer against the real service: one member writes, a second browser watches.
@@ -33,7 +33,7 @@ async function openAs(page: Page, session: Session, language: 'en' | 'tr' = 'en'
   await page.setViewportSize({ width: 1280, height: 800 });
   await page.goto('/');
   await expect(page.getByTestId('channel-timeline')).toBeVisible();
-  await expect(page.getByTestId('hub-signal')).not.toHaveAttribute('data-offline', 'true');
+  await expectLiveHub(page);
 }
 
 async function twoMembers(browser: import('@playwright/test').Browser, room: Room) {

@@ -1,6 +1,13 @@
 import { expect, test } from '@playwright/test';
 import type { Page } from '@playwright/test';
-import { callApi, freshUsername, openRoom, registerAccount, signInThroughForm } from './accounts';
+import {
+  callApi,
+  expectLiveHub,
+  freshUsername,
+  openRoom,
+  registerAccount,
+  signInThroughForm,
+} from './accounts';
 import { startOtherService } from './otherService';
 
 // The page keeps its tokens in local storage, so the service sends it with a policy that runs only
@@ -51,7 +58,7 @@ test('signing in and working in a channel break no rule of the policy', async ({
   await page.goto('/');
   await signInThroughForm(page, room.guest.user.username);
   await expect(page.getByTestId('channel-timeline')).toBeVisible();
-  await expect(page.getByTestId('hub-signal')).not.toHaveAttribute('data-offline', 'true');
+  await expectLiveHub(page);
 
   // A message from the other member arrives over the hub's WebSocket.
   await callApi(request, room.owner, 'POST', `/channels/${room.channelId}/messages`, {
@@ -83,7 +90,7 @@ test('a page served by a service on another port signs in to that service', asyn
     await page.goto(`${other.origin}/`);
     await signInThroughForm(page, username);
     await expect(page.getByTestId('workspace')).toBeVisible();
-    await expect(page.getByTestId('hub-signal')).not.toHaveAttribute('data-offline', 'true');
+    await expectLiveHub(page);
     expect(toSuiteService).toEqual([]);
     expect(await violations()).toEqual([]);
   } finally {

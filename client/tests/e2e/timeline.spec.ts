@@ -1,6 +1,6 @@
 import { expect, test } from '@playwright/test';
 import type { APIRequestContext, Locator, Page, WebSocketRoute } from '@playwright/test';
-import { callApi as api, openRoom, storeSession } from './accounts';
+import { callApi as api, expectLiveHub, openRoom, storeSession } from './accounts';
 import type { Room, Session } from './accounts';
 
 // The channel timeline against the real service. Messages are posted through the API, as another
@@ -45,8 +45,8 @@ test("two members in one channel see each other's messages as they are sent", as
   await openAs(guestPage, room.guest);
   await expect(guestPage.getByText('There is no trace in this channel yet')).toBeVisible();
   // Both have joined the channel's group once the hub is up.
-  await expect(ownerPage.getByTestId('hub-signal')).not.toHaveAttribute('data-offline', 'true');
-  await expect(guestPage.getByTestId('hub-signal')).not.toHaveAttribute('data-offline', 'true');
+  await expectLiveHub(ownerPage);
+  await expectLiveHub(guestPage);
 
   const hello = await post(request, room.owner, room.channelId, 'hello from the owner');
   const reply = await post(request, room.guest, room.channelId, 'hello back');
@@ -136,10 +136,15 @@ test('a message link shows an old message highlighted in the middle of its conte
   await expect(targetRow).toHaveClass(/message-row--highlighted/);
   await expect(row(page, posted[0]?.id ?? '')).toHaveCount(1);
   await expect(row(page, posted[119]?.id ?? '')).toHaveCount(0);
-  const box = await targetRow.boundingBox();
-  const view = await page.getByTestId('channel-timeline').boundingBox();
-  if (!box || !view) throw new Error('nothing on screen');
-  expect(Math.abs(box.y + box.height / 2 - (view.y + view.height / 2))).toBeLessThan(24);
+  // Centred once the rows around it have their final heights.
+  await expect
+    .poll(async () => {
+      const box = await targetRow.boundingBox();
+      const view = await page.getByTestId('channel-timeline').boundingBox();
+      if (!box || !view) return Infinity;
+      return Math.abs(box.y + box.height / 2 - (view.y + view.height / 2));
+    })
+    .toBeLessThan(24);
   // The link is taken from the address, so a reload does not jump again.
   expect(new URL(page.url()).searchParams.has('jump')).toBe(false);
   await expect(targetRow).not.toHaveClass(/message-row--highlighted/, { timeout: 6_000 });
@@ -216,7 +221,7 @@ test('a message sent while the live connection was cut shows up once it is back'
   const first = await post(request, room.owner, room.channelId, 'before the cut');
   await openAs(page, room.guest);
   await expect(row(page, first.id)).toBeVisible();
-  await expect(page.getByTestId('hub-signal')).not.toHaveAttribute('data-offline', 'true');
+  await expectLiveHub(page);
 
   hubUp = false;
   for (const socket of sockets.splice(0)) await socket.close({ code: 1011 });

@@ -1,7 +1,7 @@
 import path from 'node:path';
 import { expect, test } from '@playwright/test';
 import type { Page } from '@playwright/test';
-import { PASSWORD, freshUsername, registerAccount } from './accounts';
+import { expectLiveHub, freshUsername, PASSWORD, registerAccount } from './accounts';
 
 // The workspace against the real service, which serves the built client at its own origin.
 const shotsDir = process.env.PARLUNE_SHOTS_DIR ?? path.join(process.cwd(), 'test-results');
@@ -30,7 +30,7 @@ test('a new user creates a server, moves between channels, signs out and back in
   ).toBeVisible();
   await expect(page.getByRole('heading', { name: 'Standing by' })).toBeVisible();
   await expect(page.getByTestId('dock-user-name')).toHaveText(username);
-  await expect(page.getByTestId('hub-signal')).not.toHaveAttribute('data-offline', 'true');
+  await expectLiveHub(page);
 
   // Create a server from the empty state; it lands in the dock, opened with its channels.
   await page.getByRole('button', { name: 'Add server' }).first().click();
