@@ -17,7 +17,7 @@ export function SignInHero() {
         <ParluneGlyph className="signin-hero__mark" />
         <div>
           <p className="signin-hero__name">Parlune</p>
-          <p className="signin-hero__product">{t('login.hero.product')}</p>
+          <p className="kicker">{t('login.hero.product')}</p>
         </div>
       </div>
       <h2 className="signin-hero__title">{t('login.hero.title')}</h2>

@@ -33,7 +33,7 @@ export function DiagnosticsPage({ windowState, windowEvents }: DiagnosticsPagePr
       <header className="diagnostics__hero">
         <img className="diagnostics__mark" src={markUrl} width={64} height={64} alt="" />
         <div className="diagnostics__heading">
-          <p className="diagnostics__kicker">Parlune · host diagnostics</p>
+          <p className="kicker">Parlune · host diagnostics</p>
           <h1 className="diagnostics__title">Everything the page can ask the host</h1>
           <p className="diagnostics__lede">
             Each panel calls one bridge wrapper and shows the answer as JSON, or the failure text.

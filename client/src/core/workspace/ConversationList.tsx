@@ -19,7 +19,7 @@ export function ConversationList() {
   return (
     <section className="social-list">
       <header className="social-list__header">
-        <p className="social-list__kicker">{t('social.inbox.kicker')}</p>
+        <p className="kicker">{t('social.inbox.kicker')}</p>
         <h2 className="social-list__title">{t('social.inbox.title')}</h2>
       </header>
       {ordered.length === 0 ? (

@@ -12,7 +12,7 @@ export function FriendsList() {
   return (
     <section className="social-list">
       <header className="social-list__header">
-        <p className="social-list__kicker">{t('social.friendsSidebar.kicker')}</p>
+        <p className="kicker">{t('social.friendsSidebar.kicker')}</p>
         <h2 className="social-list__title">{t('social.friendsSidebar.title')}</h2>
         <p className="social-list__subtitle">
           {t('social.friendsSidebar.subtitle', {

@@ -7,7 +7,7 @@ export function LoadingCard() {
   const { t } = useTranslation();
   return (
     <StageCard className="loading-card" busy width={420} data-testid="workspace-loading">
-      <p className="loading-card__kicker">{t('app.page.loading.kicker')}</p>
+      <p className="kicker">{t('app.page.loading.kicker')}</p>
       <h1 className="stage-card__title">{t('app.page.loading.title')}</h1>
       <p className="stage-card__body">{t('app.page.loading.body')}</p>
       <div className="loading-card__lines" aria-hidden="true">
