@@ -23,6 +23,18 @@ function answer(roomId: string): Promise<void> {
   return (answers[roomId] ?? (() => Promise.resolve()))();
 }
 
+/** Keeps the leave of `roomId` unanswered until the returned function is called. */
+function holdAnswer(roomId: string): () => void {
+  let deliver: () => void = () => undefined;
+  answers[roomId] = () =>
+    new Promise<void>((resolve) => {
+      deliver = resolve;
+    });
+  return () => {
+    deliver();
+  };
+}
+
 beforeEach(() => {
   vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
   window.localStorage.clear();
@@ -87,13 +99,7 @@ describe('flushing', () => {
   });
 
   it('runs one flush at a time; a flush asked for meanwhile follows 500 ms after it', async () => {
-    let deliver: () => void = () => undefined;
-    answers = {
-      first: () =>
-        new Promise<void>((resolve) => {
-          deliver = resolve;
-        }),
-    };
+    const deliver = holdAnswer('first');
     addPendingLeave({ scope: 'channel', roomId: 'first' });
     const running = flushPendingLeaves();
     await Promise.resolve();
@@ -110,13 +116,7 @@ describe('flushing', () => {
   });
 
   it('skips a leave withdrawn while the flush runs, and the withdrawal waits for the leave in flight', async () => {
-    let deliver: () => void = () => undefined;
-    answers = {
-      first: () =>
-        new Promise<void>((resolve) => {
-          deliver = resolve;
-        }),
-    };
+    const deliver = holdAnswer('first');
     addPendingLeave({ scope: 'channel', roomId: 'first' });
     addPendingLeave({ scope: 'channel', roomId: 'rejoined' });
     const flushing = flushPendingLeaves();
