@@ -38,6 +38,13 @@ struct FriendshipRow {
     std::optional<std::int64_t> directConversationId;
 };
 
+// Blocks between two users, seen from the first; both may have blocked the other.
+struct BlockState {
+    bool blockedByUser = false;   // the user blocked the other
+    bool blockedByOther = false;  // the other blocked the user
+    [[nodiscard]] bool any() const { return blockedByUser || blockedByOther; }
+};
+
 struct Overview {
     std::vector<FriendRow> friends;
     std::vector<RequestRow> incomingRequests;
@@ -56,6 +63,7 @@ class FriendRepository {
     // The friendship of the two users, when they are friends.
     virtual std::expected<std::optional<FriendshipRow>, db::DbError> friendship(std::int64_t userId,
                                                                                 std::int64_t otherId) = 0;
+    virtual std::expected<BlockState, db::DbError> blockState(std::int64_t userId, std::int64_t otherId) = 0;
     // Friends both users have (for the same user twice, all of their friends), by display name.
     virtual std::expected<std::vector<users::Person>, db::DbError> mutualFriends(std::int64_t userId,
                                                                                  std::int64_t otherId) = 0;

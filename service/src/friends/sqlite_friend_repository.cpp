@@ -109,6 +109,17 @@ class SqliteFriendRepository final : public FriendRepository {
         return FriendshipRow{row->columnText(0), row->columnOptionalInt64(1)};
     }
 
+    std::expected<BlockState, db::DbError> blockState(std::int64_t userId, std::int64_t otherId) override {
+        auto lease = database_.lease();
+        auto row = lease->prepare(
+            "SELECT EXISTS (SELECT 1 FROM user_blocks WHERE blocker_id = ?1 AND blocked_id = ?2),"
+            " EXISTS (SELECT 1 FROM user_blocks WHERE blocker_id = ?2 AND blocked_id = ?1)");
+        if (!row) return std::unexpected(row.error());
+        auto found = row->bind(1, userId).bind(2, otherId).step();
+        if (!found) return std::unexpected(found.error());
+        return BlockState{row->columnBool(0), row->columnBool(1)};
+    }
+
     std::expected<std::vector<users::Person>, db::DbError> mutualFriends(std::int64_t userId,
                                                                          std::int64_t otherId) override {
         auto lease = database_.lease();
