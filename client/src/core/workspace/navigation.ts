@@ -1,5 +1,7 @@
 // Which server, channel or conversation is on screen. Every view that moves the user around goes
 // through these operations so the stores, the hub groups and the read marks stay in step.
+import { contactOf, sharedServersOf } from '../../messaging/friends/contacts';
+import type { ContactPerson } from '../../messaging/friends/contacts';
 import { notificationApi } from '../api/notificationApi';
 import type { Channel } from '../records';
 import { joinServer } from '../realtime/hub';
@@ -8,6 +10,7 @@ import { correctActiveChannels } from '../stores/activeChannelCorrection';
 import { useChannelReadStateStore } from '../stores/channelReadStateStore';
 import { orderConversationSummaries } from '../stores/conversationOrder';
 import { useConversationStore } from '../stores/conversationStore';
+import { useFriendsStore } from '../stores/friendsStore';
 import { useNotificationStore } from '../stores/notificationStore';
 import { loadServerBundle } from '../stores/serverBundleLoad';
 import { firstTextChannelId, useServerStore } from '../stores/serverStore';
@@ -75,4 +78,31 @@ export function selectHome(): void {
     Object.values(useConversationStore.getState().summaries),
   );
   if (newest) workspace.setSelectedConversationId(newest.id);
+}
+
+/** The loaded direct conversation with that person, when there is one. */
+function knownDirectConversationId(userId: string): string | null {
+  const summaries = Object.values(useConversationStore.getState().summaries);
+  const direct = summaries.find(
+    (summary) =>
+      summary.type === 'direct' && summary.members.some((member) => member.userId === userId),
+  );
+  return direct?.id ?? null;
+}
+
+/**
+ * The direct line with a person, from anywhere (member list, popouts, friends, search): their
+ * conversation when one is known, otherwise the person as a draft that the first message turns into
+ * a conversation.
+ */
+export function openDirectMessage(person: ContactPerson): void {
+  clearScreenShareView();
+  const workspace = useWorkspaceStore.getState();
+  workspace.setActiveWorkspace('friends');
+  const friend = useFriendsStore.getState().friends.find((entry) => entry.userId === person.userId);
+  const { servers, members } = useServerStore.getState();
+  const contact = contactOf(person, friend, sharedServersOf(person.userId, servers, members));
+  const conversationId = contact.directConversationId ?? knownDirectConversationId(person.userId);
+  if (conversationId !== null) workspace.setSelectedConversationId(conversationId);
+  else workspace.setSelectedDirectContact(contact);
 }
