@@ -8,7 +8,7 @@ export function sortRoles(roles: readonly Role[]): Role[] {
 }
 
 /** The member's non-default roles in role order; unknown ids are skipped. */
-function memberRoles(member: Pick<ServerMember, 'roleIds'>, roles: readonly Role[]): Role[] {
+export function memberRoles(member: Pick<ServerMember, 'roleIds'>, roles: readonly Role[]): Role[] {
   const held = new Set(member.roleIds);
   return sortRoles(roles.filter((role) => !role.isSystemDefault && held.has(role.id)));
 }

@@ -81,7 +81,7 @@ export function selectHome(): void {
 }
 
 /** The loaded direct conversation with that person, when there is one. */
-function knownDirectConversationId(userId: string): string | null {
+export function knownDirectConversationId(userId: string): string | null {
   const summaries = Object.values(useConversationStore.getState().summaries);
   const direct = summaries.find(
     (summary) =>
