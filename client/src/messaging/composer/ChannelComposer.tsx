@@ -1,29 +1,26 @@
 // The input under a channel's timeline: the draft with mention and command suggestions, the reply
 // being written, pending files and voice recordings, and the send button.
-import { useEffect, useId, useLayoutEffect } from 'react';
+import { useEffect, useId } from 'react';
 import type { ClipboardEvent, KeyboardEvent } from 'react';
-import { SendHorizontal } from 'lucide-react';
 import { CommandBar } from '../../admin/commands/CommandBar';
 import { CommandSuggestions } from '../../admin/commands/CommandSuggestions';
 import { useTranslation } from '../../core/i18n';
 import { useChannelMessageStore } from '../../core/stores/channelMessageStore';
-import { Button } from '../../core/ui';
 import { AttachButton } from '../attachments/AttachButton';
 import { AttachmentChips } from '../attachments/AttachmentChips';
 import type { PendingAttachments } from '../attachments/pendingAttachments';
 import { useMentionSource } from '../timeline/mentionLabels';
+import { ComposerSendButton } from './ComposerSendButton';
 import { MentionSuggestions, suggestionOptionId } from './MentionSuggestions';
 import { ReplyBar } from './ReplyBar';
 import { useComposerCommands } from './useComposerCommands';
+import { useAutosizeInput } from './useAutosizeInput';
 import { useComposerSend } from './useComposerSend';
 import { useDraftEditor } from './useDraftEditor';
 import { useTypingAnnouncer } from './useTypingAnnouncer';
 import { VoiceRecordControls } from './VoiceRecordControls';
 import { useVoiceRecorder } from './voice/useVoiceRecorder';
 import './ChannelComposer.css';
-
-/** The field grows with its text up to this height, then scrolls. */
-const MAX_INPUT_HEIGHT_PX = 240;
 
 export interface ChannelComposerProps {
   channelId: string;
@@ -45,7 +42,7 @@ export function ChannelComposer({
   const { roles } = useMentionSource(serverId);
   const replyTarget = useChannelMessageStore((state) => state.replyTargets[channelId] ?? null);
   const clearReplyTarget = useChannelMessageStore((state) => state.clearReplyTarget);
-  const announceTyping = useTypingAnnouncer(channelId);
+  const announceTyping = useTypingAnnouncer('channel', channelId);
   const recorder = useVoiceRecorder((file) => {
     pending.addFiles([file]);
   });
@@ -62,12 +59,7 @@ export function ChannelComposer({
   useEffect(() => () => clearReplyTarget(channelId), [channelId, clearReplyTarget]);
 
   const { inputRef, value } = editor;
-  useLayoutEffect(() => {
-    const input = inputRef.current;
-    if (!input) return;
-    input.style.height = 'auto';
-    input.style.height = `${String(Math.min(input.scrollHeight, MAX_INPUT_HEIGHT_PX))}px`;
-  }, [inputRef, value]);
+  useAutosizeInput(inputRef, value);
 
   const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
     if (event.nativeEvent.isComposing) return;
@@ -152,18 +144,7 @@ export function ChannelComposer({
           onPaste={onPaste}
         />
         <VoiceRecordControls recorder={recorder} disabled={controlsLocked} />
-        <Button
-          variant="primary"
-          size="sm"
-          className="composer__send"
-          icon={<SendHorizontal size={16} strokeWidth={1.75} />}
-          disabled={!canSend}
-          busy={sending}
-          onClick={() => void send()}
-          data-testid="composer-send"
-        >
-          {sending ? t('chat.sending') : t('chat.send')}
-        </Button>
+        <ComposerSendButton sending={sending} disabled={!canSend} onSend={() => void send()} />
       </div>
     </div>
   );

@@ -1,23 +1,24 @@
-// Under the timeline: who is typing in the channel. Empty, it keeps its height so the timeline and
-// the composer never move when someone starts or stops.
+// Who is typing in a channel or conversation. Under a channel's timeline it stays, empty, when nobody
+// is, so the timeline and the composer never move when someone starts or stops.
 import { useTranslation } from '../../core/i18n';
-import type { TypingEntry } from '../../core/records';
-import { useAuthStore } from '../../core/stores/authStore';
-import { useRealtimeStore } from '../../core/stores/realtimeStore';
-import { typingText } from './typingText';
+import { useTypingText } from './useTypingText';
 import './TypingLine.css';
 
-const NOBODY: readonly TypingEntry[] = [];
+export interface TypingLineProps {
+  /** The channel or conversation id. */
+  scopeId: string | null;
+  className?: string;
+}
 
-export function TypingLine({ channelId }: { channelId: string }) {
+export function TypingLine({ scopeId, className }: TypingLineProps) {
   const { t } = useTranslation();
-  const entries = useRealtimeStore((state) => state.typing[channelId] ?? NOBODY);
-  const selfId = useAuthStore((state) => state.user?.id ?? null);
-  const text = typingText(
-    entries.filter((entry) => entry.userId !== selfId).map((entry) => entry.displayName),
-  );
+  const text = useTypingText(scopeId);
   return (
-    <div className="typing-line" data-testid="typing-line" aria-live="polite">
+    <div
+      className={['typing-line', className].filter(Boolean).join(' ')}
+      data-testid="typing-line"
+      aria-live="polite"
+    >
       {text ? (
         <>
           <span className="typing-line__dots" aria-hidden="true">

@@ -1,9 +1,12 @@
 import type { TranslationKey, TranslationValues } from '../../core/i18n';
 
+export interface TypingText {
+  key: TranslationKey;
+  values: TranslationValues;
+}
+
 /** Who is typing, as a dictionary key and its values; null when nobody is. */
-export function typingText(
-  names: readonly string[],
-): { key: TranslationKey; values: TranslationValues } | null {
+export function typingText(names: readonly string[]): TypingText | null {
   const [first, second] = names;
   if (first === undefined) return null;
   if (second === undefined) return { key: 'typing.one', values: { name: first } };

@@ -54,7 +54,7 @@ export function ChannelPanel({ channel, server, focusText }: ChannelPanelProps) 
           canManageReactions={hasChannelPermission(server, channel, 'ManageReactions', userId)}
         />
       </div>
-      <TypingLine channelId={channel.id} />
+      <TypingLine scopeId={channel.id} />
       <div className="channel-panel__composer" data-testid="composer-slot">
         <ChannelComposer
           channelId={channel.id}

@@ -5,6 +5,7 @@ import { useCallback, useEffect, useMemo } from 'react';
 import { useTranslation } from '../../core/i18n';
 import { useChannelReadStateStore } from '../../core/stores/channelReadStateStore';
 import { EmptyState } from '../../core/ui';
+import { ChannelHistoryStart } from './ChannelHistoryStart';
 import { loadOlderMessages } from './channelOpening';
 import { MessageRow } from './MessageRow';
 import { TimelineSkeleton } from './TimelineSkeleton';
@@ -102,8 +103,8 @@ function ChannelTimelineView(props: ChannelTimelineProps) {
           <TimelineTop
             hasMore={hasMore}
             loading={loading}
-            channelName={channelName}
             onLoadMore={loadOlder}
+            start={<ChannelHistoryStart channelName={channelName} />}
           />
         </div>,
       );

@@ -10,15 +10,17 @@ export interface ReplyQuoteProps {
   serverId: string | null;
   /** False in conversations: mention tokens stay as written. */
   mentions?: boolean;
+  /** A fixed text in place of the quoted content (a conversation's invite reads as such). */
+  excerpt?: string;
 }
 
 /** The message being answered, one line, not clickable. */
-export function ReplyQuote({ reply, serverId, mentions = true }: ReplyQuoteProps) {
+export function ReplyQuote({ reply, serverId, mentions = true, excerpt }: ReplyQuoteProps) {
   const { t } = useTranslation();
   const resolve = useMentionResolver(serverId);
-  const excerpt = reply.isDeleted
+  const text = reply.isDeleted
     ? t('chat.deletedMessage')
-    : quoteText(reply.content, mentions ? (mention) => resolve(mention).label : null);
+    : (excerpt ?? quoteText(reply.content, mentions ? (mention) => resolve(mention).label : null));
   return (
     <div className="reply-quote" data-testid="reply-quote">
       <CornerUpRight className="reply-quote__icon" size={14} strokeWidth={1.75} aria-hidden />
@@ -27,9 +29,9 @@ export function ReplyQuote({ reply, serverId, mentions = true }: ReplyQuoteProps
         className={
           reply.isDeleted ? 'reply-quote__text reply-quote__text--deleted' : 'reply-quote__text'
         }
-        title={excerpt}
+        title={text}
       >
-        {excerpt}
+        {text}
       </span>
     </div>
   );

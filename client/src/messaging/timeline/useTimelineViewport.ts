@@ -28,6 +28,12 @@ export interface TimelineViewportOptions {
   /** Runs after every measurement with whether the view is at the bottom. */
   onMeasure: (atBottom: boolean) => void;
   onNearTop: () => void;
+  /**
+   * The number of messages, for timelines that always show the newest (conversations): every change
+   * of it brings the view to the bottom wherever the reader is, unless older history arrived above.
+   * Without it only a reader already at the bottom is taken along.
+   */
+  followCount?: number;
 }
 
 export interface TimelineViewport {
@@ -73,6 +79,7 @@ export function useTimelineViewport(options: TimelineViewportOptions): TimelineV
   // shorter than its layout), and a row picked from that half-measured layout would be the wrong one.
   const ownScrollTop = useRef<number | null>(null);
   const lastCentreKey = useRef<string | null>(null);
+  const followed = useRef<{ count: number; firstKey: string | null } | null>(null);
   const callbacks = useRef(options);
   const layout = useMemo(() => layoutRows(keys, heights, ESTIMATED_ROW_PX), [keys, heights]);
   const layoutRef = useRef(layout);
@@ -152,6 +159,20 @@ export function useTimelineViewport(options: TimelineViewportOptions): TimelineV
 
   // After every change of the rows or their heights: put the view where the reader expects it.
   useLayoutEffect(() => {
+    const { followCount, leadingRows } = callbacks.current;
+    if (followCount !== undefined) {
+      const previous = followed.current;
+      const firstKey = layout.keys[leadingRows] ?? null;
+      if (previous && previous.count !== followCount) {
+        const olderArrived =
+          previous.firstKey !== null && layout.keys.indexOf(previous.firstKey) > leadingRows;
+        if (!olderArrived) {
+          stick.current = true;
+          anchor.current = null;
+        }
+      }
+      followed.current = { count: followCount, firstKey };
+    }
     if (centreKey !== lastCentreKey.current) {
       lastCentreKey.current = centreKey;
       centring.current = centreKey;
