@@ -47,7 +47,8 @@ async function orFallback<T>(load: Promise<T>, fallback: T, what: string): Promi
   }
 }
 
-async function loadFriendsOverview(): Promise<void> {
+/** Also the reload after a friend action: a failed load shows an empty overview. */
+export async function loadFriendsOverview(): Promise<void> {
   const friends = useFriendsStore.getState();
   friends.setOverviewLoading(true);
   friends.applyOverview(
