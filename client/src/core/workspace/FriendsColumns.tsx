@@ -1,11 +1,11 @@
+import { FriendsPanel } from '../../messaging/friends/FriendsPanel';
 import { useTranslation } from '../i18n';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { EmptyState } from '../ui';
 import { ConversationList } from './ConversationList';
-import { FriendsList } from './FriendsList';
 import { SidebarColumn } from './SidebarColumn';
 
-/** The home space: conversations, the one selected, and the friends. */
+/** The home space: conversations, the one selected, and the friends panel. */
 export function FriendsColumns() {
   const { t } = useTranslation();
   const selected = useWorkspaceStore(
@@ -31,7 +31,7 @@ export function FriendsColumns() {
         />
       </main>
       <SidebarColumn testId="friends-column">
-        <FriendsList />
+        <FriendsPanel />
       </SidebarColumn>
     </>
   );
