@@ -6,13 +6,14 @@ import type { RefCallback, UIEvent } from 'react';
 import {
   anchorAt,
   centredScrollTop,
+  followsNewest,
   isAtBottom,
   layoutRows,
   LOAD_OLDER_PX,
   scrollTopForAnchor,
   visibleRange,
 } from './windowGeometry';
-import type { Anchor, RowLayout } from './windowGeometry';
+import type { Anchor, FollowMark, RowLayout } from './windowGeometry';
 
 const ESTIMATED_ROW_PX = 64;
 const OVERSCAN_PX = 800;
@@ -79,7 +80,7 @@ export function useTimelineViewport(options: TimelineViewportOptions): TimelineV
   // shorter than its layout), and a row picked from that half-measured layout would be the wrong one.
   const ownScrollTop = useRef<number | null>(null);
   const lastCentreKey = useRef<string | null>(null);
-  const followed = useRef<{ count: number; firstKey: string | null } | null>(null);
+  const followed = useRef<FollowMark | null>(null);
   const callbacks = useRef(options);
   const layout = useMemo(() => layoutRows(keys, heights, ESTIMATED_ROW_PX), [keys, heights]);
   const layoutRef = useRef(layout);
@@ -161,17 +162,11 @@ export function useTimelineViewport(options: TimelineViewportOptions): TimelineV
   useLayoutEffect(() => {
     const { followCount, leadingRows } = callbacks.current;
     if (followCount !== undefined) {
-      const previous = followed.current;
-      const firstKey = layout.keys[leadingRows] ?? null;
-      if (previous && previous.count !== followCount) {
-        const olderArrived =
-          previous.firstKey !== null && layout.keys.indexOf(previous.firstKey) > leadingRows;
-        if (!olderArrived) {
-          stick.current = true;
-          anchor.current = null;
-        }
+      if (followsNewest(followed.current, followCount, layout.keys, leadingRows)) {
+        stick.current = true;
+        anchor.current = null;
       }
-      followed.current = { count: followCount, firstKey };
+      followed.current = { count: followCount, firstKey: layout.keys[leadingRows] ?? null };
     }
     if (centreKey !== lastCentreKey.current) {
       lastCentreKey.current = centreKey;

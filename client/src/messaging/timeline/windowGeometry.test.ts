@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import {
   anchorAt,
   centredScrollTop,
+  followsNewest,
   isAtBottom,
   layoutRows,
   scrollTopForAnchor,
@@ -80,5 +81,24 @@ describe('anchoring', () => {
   it('gives up when the anchor row was removed', () => {
     const layout = layoutRows(keys('a'), new Map(), 40);
     expect(scrollTopForAnchor(layout, { key: 'b', offset: 0 })).toBeNull();
+  });
+});
+
+describe('following the newest (conversations)', () => {
+  const mark = (count: number, firstKey: string | null) => ({ count, firstKey });
+  it.each([
+    ['a message arrives', mark(2, 'a'), ['top', 'a', 'b', 'c'], true],
+    ['a message is deleted', mark(3, 'a'), ['top', 'a', 'b'], true],
+    ['the first page fills an empty list', mark(0, null), ['top', 'a', 'b'], true],
+    ['a reopening replaces the list', mark(3, 'a'), ['top', 'x', 'y'], true],
+    ['an older page arrives above', mark(2, 'c'), ['top', 'a', 'b', 'c', 'd'], false],
+    ['only a row after the messages changes', mark(2, 'a'), ['top', 'a', 'b', 'typing'], false],
+  ])('%s', (_case, previous, rows, follows) => {
+    const count = rows.filter((key) => key.length === 1).length;
+    expect(followsNewest(previous, count, rows, 1)).toBe(follows);
+  });
+
+  it('does not move a timeline seen for the first time', () => {
+    expect(followsNewest(null, 2, ['top', 'a', 'b'], 1)).toBe(false);
   });
 });

@@ -109,3 +109,25 @@ export function centredScrollTop(
   const middle = (layout.offsets[index] ?? 0) + (layout.heights[index] ?? 0) / 2;
   return Math.max(0, middle - viewportHeight / 2);
 }
+
+/** What a timeline that always shows the newest remembers of its rows between changes. */
+export interface FollowMark {
+  count: number;
+  /** The first message row's key. */
+  firstKey: string | null;
+}
+
+/**
+ * Whether a change of the rows brings such a timeline to the bottom: the number of messages changed,
+ * and not because older history arrived above the first message (the reader's place is kept then).
+ */
+export function followsNewest(
+  previous: FollowMark | null,
+  count: number,
+  keys: readonly string[],
+  leadingRows: number,
+): boolean {
+  if (!previous || previous.count === count) return false;
+  const olderArrived = previous.firstKey !== null && keys.indexOf(previous.firstKey) > leadingRows;
+  return !olderArrived;
+}
