@@ -18,6 +18,8 @@ export interface AvatarProps {
   /** Servers are rounded squares, people are circles. */
   shape?: 'circle' | 'rounded';
   maxInitials?: number;
+  /** Fixed letters in place of the name's initials, for example "GR" for a group. */
+  initials?: string;
   className?: string;
 }
 
@@ -30,6 +32,7 @@ export function Avatar({
   presence,
   shape = 'circle',
   maxInitials = 2,
+  initials,
   className,
 }: AvatarProps) {
   const { t } = useTranslation();
@@ -56,7 +59,7 @@ export function Avatar({
             }}
           />
         ) : (
-          <span className="avatar__initials">{initialsOf(name, maxInitials)}</span>
+          <span className="avatar__initials">{initials ?? initialsOf(name, maxInitials)}</span>
         )}
       </span>
       {presence ? <PresenceIndicator presence={presence} className="avatar__presence" /> : null}
