@@ -1,5 +1,6 @@
 // Sign-out forgets everything the signed-in user's session loaded. The settings stay, and the
 // notification store is reset by the workspace view when it closes.
+import { useGroupDialogStore } from '../../messaging/conversations/groupDialogStore';
 import { useChannelMessageStore } from './channelMessageStore';
 import { useChannelReadStateStore } from './channelReadStateStore';
 import { useConversationStore } from './conversationStore';
@@ -20,4 +21,5 @@ export function resetSignedInStores(): void {
   useFriendsStore.getState().reset();
   useConversationStore.getState().reset();
   useWorkspaceStore.getState().reset();
+  useGroupDialogStore.getState().close();
 }
