@@ -1,12 +1,15 @@
-import { UserRound } from 'lucide-react';
 import { useTranslation } from '../i18n';
-import { PendingCard } from './PendingCard';
+import { useAuthStore } from '../stores/authStore';
+import { BlockedUsersCard } from './BlockedUsersCard';
+import { DirectMessagesCard } from './DirectMessagesCard';
+import { ProfileEditor } from './ProfileEditor';
 import { SectionHeading } from './SectionHeading';
+import './ProfileSection.css';
 
-// The profile editor, direct-message privacy and blocked users come with the profile work; until
-// then the section names them.
+/** How others see the user, who may message them, and whom they blocked. */
 export function ProfileSection() {
   const { t } = useTranslation();
+  const user = useAuthStore((state) => state.user);
   return (
     <>
       <SectionHeading
@@ -14,17 +17,13 @@ export function ProfileSection() {
         title={t('settings.profile.title')}
         subtitle={t('settings.profile.subtitle')}
       />
-      <PendingCard
-        title={t('settings.profile.directMessagesTitle')}
-        description={t('settings.profile.directMessagesSubtitle')}
-        icon={<UserRound size={18} strokeWidth={1.75} />}
-        data-testid="settings-profile-pending"
-      />
-      <PendingCard
-        title={t('settings.profile.blockedTitle')}
-        description={t('settings.profile.blockedSubtitle')}
-        icon={<UserRound size={18} strokeWidth={1.75} />}
-      />
+      {user ? (
+        <>
+          <ProfileEditor user={user} />
+          <DirectMessagesCard allowed={user.allowDirectMessagesFromNonFriends} />
+        </>
+      ) : null}
+      <BlockedUsersCard />
     </>
   );
 }
