@@ -4,7 +4,7 @@ import type { UserSearchResult } from '../../core/records';
 import { useConversationStore } from '../../core/stores/conversationStore';
 import { useFriendsStore } from '../../core/stores/friendsStore';
 import { Badge, Button } from '../../core/ui';
-import { openDirectMessage } from '../../core/workspace/navigation';
+import { knownDirectConversationId, openDirectMessage } from '../../core/workspace/navigation';
 import { ActionButton } from './ActionButton';
 import {
   acceptFriendRequest,
@@ -20,12 +20,8 @@ function useKnownConversation(userId: string): boolean {
   const fromFriend = useFriendsStore((state) =>
     state.friends.some((friend) => friend.userId === userId && friend.directConversationId),
   );
-  const fromList = useConversationStore((state) =>
-    Object.values(state.summaries).some(
-      (summary) =>
-        summary.type === 'direct' && summary.members.some((member) => member.userId === userId),
-    ),
-  );
+  // Subscribed to the conversations, so the label changes when one arrives.
+  const fromList = useConversationStore(() => knownDirectConversationId(userId) !== null);
   return fromFriend || fromList;
 }
 
