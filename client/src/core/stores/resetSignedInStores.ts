@@ -6,6 +6,8 @@ import { useChannelReadStateStore } from './channelReadStateStore';
 import { useConversationStore } from './conversationStore';
 import { useFriendsStore } from './friendsStore';
 import { usePresencePreferenceStore } from './presencePreferenceStore';
+import { useProfileModalStore } from './profileModalStore';
+import { useProfilePopoutStore } from './profilePopoutStore';
 import { useRealtimeStore } from './realtimeStore';
 import { useServerStore } from './serverStore';
 import { useVoiceStore } from './voiceStore';
@@ -22,4 +24,6 @@ export function resetSignedInStores(): void {
   useConversationStore.getState().reset();
   useWorkspaceStore.getState().reset();
   useGroupDialogStore.getState().close();
+  useProfilePopoutStore.getState().closePopout();
+  useProfileModalStore.getState().closeProfile();
 }
