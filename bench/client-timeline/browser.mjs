@@ -1,13 +1,14 @@
-// One sample in Chromium: a fresh page opens the channel, then either scrolls back through the history
-// or takes live messages, measured by the page's probes and the renderer's own task accounting.
-import { postAtRate } from './channel.mjs';
+// One sample in Chromium: a fresh page opens the channel or conversation, then either scrolls back
+// through the history or takes live messages, measured by the page's probes and the renderer's own
+// task accounting.
+import { postAtRate } from './traffic.mjs';
 import { log, sleep, withTimeout } from './support.mjs';
 
 const SCROLL_PIXELS_PER_SECOND = 6000;
 
-async function openChannel(browser, origin, channel, mode) {
+async function openScope(browser, origin, scope, mode) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
-  const { reader } = channel;
+  const { reader } = scope;
   await context.addInitScript((session) => {
     localStorage.setItem('accessToken', session.accessToken);
     localStorage.setItem('refreshToken', session.refreshToken);
@@ -21,20 +22,22 @@ async function openChannel(browser, origin, channel, mode) {
   });
   const cdp = await context.newCDPSession(page);
   await cdp.send('Performance.enable');
-  const query = new URLSearchParams({ mode, server: channel.serverId, channel: channel.channelId });
+  const query = new URLSearchParams({ mode, ...scope.pageQuery });
   await page.goto(`${origin}/timeline.html?${query}`);
   const deadline = Date.now() + 30_000;
   while (!(await page.evaluate(() => Boolean(window.parluneBench)))) {
     if (failures.length > 0 || Date.now() > deadline) {
       await context.close();
-      throw new Error(`the ${mode} page did not open: ${failures.join('; ') || 'no answer'}`);
+      throw new Error(
+        `the ${scope.label} ${mode} page did not open: ${failures.join('; ') || 'no answer'}`,
+      );
     }
     await sleep(50);
   }
   const opened = await withTimeout(
     page.evaluate(() => window.parluneBench.opened),
     30_000,
-    `the ${mode} page showed no message row ([data-message-id]) within 30 s`,
+    `the ${scope.label} ${mode} page showed no message row ([data-message-id]) within 30 s`,
   ).catch(async (error) => {
     await context.close();
     throw error;
@@ -66,9 +69,9 @@ const spent = (before, after) => ({
   layoutMs: after.layoutMs - before.layoutMs,
 });
 
-export async function timelineAvailable(browser, origin, channel) {
+export async function timelineAvailable(browser, origin, scope) {
   try {
-    const probe = await openChannel(browser, origin, channel, 'timeline');
+    const probe = await openScope(browser, origin, scope, 'timeline');
     await probe.close();
     return true;
   } catch (error) {
@@ -77,8 +80,8 @@ export async function timelineAvailable(browser, origin, channel) {
   }
 }
 
-export async function scrollSample(browser, origin, channel, mode, settings) {
-  const view = await openChannel(browser, origin, channel, mode);
+export async function scrollSample(browser, origin, scope, mode, settings) {
+  const view = await openScope(browser, origin, scope, mode);
   try {
     await sleep(500);
     const before = await view.mainThread();
@@ -88,22 +91,24 @@ export async function scrollSample(browser, origin, channel, mode, settings) {
     );
     const scroll = { ...frames, ...spent(before, await view.mainThread()) };
     if (!scroll.reachedTarget)
-      log(`${mode}: the scroll stopped at ${scroll.loadedMessages} loaded messages (time bound)`);
+      log(
+        `${scope.label} ${mode}: the scroll stopped at ${scroll.loadedMessages} loaded messages (time bound)`,
+      );
     return { open: view.opened, scroll };
   } finally {
     await view.close();
   }
 }
 
-export async function liveSample(browser, origin, channel, mode, call, settings) {
-  const view = await openChannel(browser, origin, channel, mode);
+export async function liveSample(browser, origin, scope, mode, call, settings) {
+  const view = await openScope(browser, origin, scope, mode);
   try {
     await sleep(1000);
     const count = settings.rate * settings.seconds;
     const before = await view.page.evaluate(() => window.parluneBench.loadedMessages());
     await view.page.evaluate(() => window.parluneBench.startRecording());
     const busyBefore = await view.mainThread();
-    const posting = await postAtRate(call, channel, count, settings.rate);
+    const posting = await postAtRate(call, scope, count, settings.rate);
     const live = await view.page.evaluate(
       ([target, timeoutMs]) => window.parluneBench.stopRecordingAt(target, timeoutMs),
       [before + count - posting.failed, 15_000],

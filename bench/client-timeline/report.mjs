@@ -1,6 +1,7 @@
 // The figures of the samples: each side's median and spread, and the median of the run-by-run ratios.
 const FIGURES = [
-  // Every sample opens the channel twice (before the scroll and before the live messages).
+  // Every sample opens the channel or conversation twice (before the scroll and before the live
+  // messages).
   ['open: first paint (ms)', (s) => (s.open.firstPaintMs + s.reopen.firstPaintMs) / 2],
   ['scroll: frame time median (ms)', (s) => s.scroll.medianMs],
   ['scroll: frame time p95 (ms)', (s) => s.scroll.p95Ms],
@@ -45,19 +46,28 @@ export function summarize(samples) {
   });
 }
 
-export function printTable(rows) {
+/** One table, the scopes side by side: each with its bare list, its timeline and their ratio. */
+export function printTable(scopes) {
   const number = (value) => (Number.isFinite(value) ? value.toFixed(value >= 100 ? 0 : 1) : '–');
   const spread = (figure) =>
     figure ? `${number(figure.median)} (${number(figure.min)}–${number(figure.max)})` : 'not built';
-  const lines = [['figure', 'bare median (min–max)', 'timeline median (min–max)', 'timeline/bare']];
-  for (const row of rows)
-    lines.push([
-      row.name,
-      spread(row.bare),
-      spread(row.timeline),
-      row.ratio === null ? '–' : number(row.ratio),
-    ]);
-  const widths = lines[0].map((_, column) => Math.max(...lines.map((line) => line[column].length)));
+  const header = ['figure'];
+  for (const { label } of scopes)
+    header.push(`${label}: bare median (min–max)`, `${label}: timeline`, `${label}: timeline/bare`);
+  const lines = [header];
+  scopes[0]?.rows.forEach((row, index) => {
+    const line = [row.name];
+    for (const scope of scopes) {
+      const figure = scope.rows[index];
+      line.push(
+        spread(figure.bare),
+        spread(figure.timeline),
+        figure.ratio === null ? '–' : number(figure.ratio),
+      );
+    }
+    lines.push(line);
+  });
+  const widths = header.map((_, column) => Math.max(...lines.map((line) => line[column].length)));
   for (const line of lines)
     console.log(line.map((cell, column) => cell.padEnd(widths[column])).join('  '));
 }

@@ -1,11 +1,12 @@
-// Every message of the channel as a plain row, none left out of the page: the yardstick the timeline
-// is measured against.
+// Every message of the channel or conversation as a plain row, none left out of the page: the
+// yardstick the timeline is measured against.
+import type { MessageSource } from './benchScopes';
 import { BareRow } from './BareRow';
 import { useBareChannel } from './useBareChannel';
 import { useBareScroll } from './useBareScroll';
 
-export function BareList({ channelId }: { channelId: string }) {
-  const { messages, loadOlder } = useBareChannel(channelId);
+export function BareList({ source }: { source: MessageSource }) {
+  const { messages, loadOlder } = useBareChannel(source);
   const { scrollerRef, onScroll } = useBareScroll(messages, loadOlder);
   return (
     <div className="bare-list" ref={scrollerRef} onScroll={onScroll}>

@@ -1,9 +1,9 @@
 // One message of the bare list: author, time and content in a plain div.
 import { memo } from 'react';
 import { formatTime } from '../src/core/i18n';
-import type { Message } from '../src/core/records';
+import type { MessageBase } from '../src/core/records';
 
-export const BareRow = memo(function BareRow({ message }: { message: Message }) {
+export const BareRow = memo(function BareRow({ message }: { message: MessageBase }) {
   return (
     <div className="bare-row" data-message-id={message.id}>
       <strong>{message.authorDisplayName}</strong> <time>{formatTime(message.createdAt)}</time>

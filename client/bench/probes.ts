@@ -1,6 +1,6 @@
 // What the driver asks the page over the debugging connection: when the newest page was first painted,
 // a scroll back through the history with its frame times, and frame times while live messages arrive.
-import { useChannelMessageStore } from '../src/core/stores/channelMessageStore';
+import type { MessageSource } from './benchScopes';
 import { recordFrames } from './frameRecorder';
 import type { FrameReport } from './frameRecorder';
 
@@ -70,8 +70,12 @@ function findScroller(viewport: HTMLElement): HTMLElement | null {
   return found;
 }
 
-export function installProbes(viewport: HTMLElement, channelId: string, openedAt: number): void {
-  const loadedMessages = () => useChannelMessageStore.getState().messages[channelId]?.length ?? 0;
+export function installProbes(
+  viewport: HTMLElement,
+  source: MessageSource,
+  openedAt: number,
+): void {
+  const loadedMessages = () => source.read().messages[source.scopeId]?.length ?? 0;
 
   const opened = whenRowsAppear(viewport)
     .then(afterPaint)

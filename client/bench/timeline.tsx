@@ -1,11 +1,12 @@
-// The timeline benchmark page: signs in with the tokens the driver stored, joins the channel's hub
-// groups, then opens the channel and leaves its probes on `window.parluneBench`.
+// The timeline benchmark page: signs in with the tokens the driver stored, joins the hub groups of the
+// channel or conversation, then opens it and leaves its probes on `window.parluneBench`.
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { pointAtService } from '../src/core/api';
-import { joinChannel, joinServer, startSignalR } from '../src/core/realtime';
+import { startSignalR } from '../src/core/realtime';
 import { useAuthStore } from '../src/core/stores/authStore';
 import { BenchPage } from './BenchPage';
+import { messageSourceOf } from './benchScopes';
 import { readBenchTarget } from './benchTarget';
 import { installProbes } from './probes';
 import '../src/core/stores/settingsStore';
@@ -22,12 +23,12 @@ async function open(container: HTMLElement): Promise<void> {
   if (!useAuthStore.getState().isAuthenticated)
     throw new Error('[bench] no stored session to sign in with');
   await startSignalR();
-  await joinServer(target.serverId);
-  await joinChannel(target.channelId);
-  installProbes(container, target.channelId, performance.now());
+  const source = messageSourceOf(target.scope);
+  await source.join();
+  installProbes(container, source, performance.now());
   createRoot(container).render(
     <StrictMode>
-      <BenchPage target={target} />
+      <BenchPage target={target} source={source} />
     </StrictMode>,
   );
 }
@@ -35,5 +36,5 @@ async function open(container: HTMLElement): Promise<void> {
 const container = document.getElementById('root');
 if (!container) throw new Error('[bench] the page has no #root element');
 open(container).catch((error: unknown) => {
-  console.error('[bench] the page could not open the channel', error);
+  console.error('[bench] the page could not open its messages', error);
 });

@@ -1,55 +1,50 @@
 // The bare list's data: the newest page on opening and older pages on request, through the same API
 // and store the timeline uses, so only the rendering differs between the two.
 import { useCallback, useEffect } from 'react';
-import { messageApi } from '../src/core/api';
-import type { Message } from '../src/core/records';
-import { useChannelMessageStore } from '../src/core/stores/channelMessageStore';
+import type { MessageBase } from '../src/core/records';
+import type { MessageSource } from './benchScopes';
 
-const NO_MESSAGES: Message[] = [];
+const NO_MESSAGES: readonly MessageBase[] = [];
 
 export interface BareChannel {
-  messages: Message[];
+  messages: readonly MessageBase[];
   loadOlder: () => void;
 }
 
-export function useBareChannel(channelId: string): BareChannel {
-  const messages = useChannelMessageStore((state) => state.messages[channelId] ?? NO_MESSAGES);
+export function useBareChannel(source: MessageSource): BareChannel {
+  const { scopeId, read, fetchPage } = source;
+  const messages = source.useStore((state) => state.messages[scopeId] ?? NO_MESSAGES);
 
   useEffect(() => {
-    const store = useChannelMessageStore.getState();
-    store.setLoading(channelId, true);
-    messageApi
-      .getMessages(channelId)
+    read().setLoading(scopeId, true);
+    fetchPage()
       .then((page) => {
-        store.setMessages(channelId, page.messages, page.hasMore, page.oldestId);
+        read().setMessages(scopeId, page.messages, page.hasMore, page.oldestId);
       })
       .catch((error: unknown) => {
         console.error('[bench] the newest page did not load', error);
       })
       .finally(() => {
-        store.setLoading(channelId, false);
+        read().setLoading(scopeId, false);
       });
-  }, [channelId]);
+  }, [scopeId, read, fetchPage]);
 
   const loadOlder = useCallback(() => {
-    const store = useChannelMessageStore.getState();
-    const oldestId = store.oldestId[channelId];
-    if (store.loading[channelId] || !store.hasMore[channelId] || !oldestId) return;
-    store.setLoading(channelId, true);
-    messageApi
-      .getMessages(channelId, oldestId)
+    const store = read();
+    const oldestId = store.oldestId[scopeId];
+    if (store.loading[scopeId] || !store.hasMore[scopeId] || !oldestId) return;
+    store.setLoading(scopeId, true);
+    fetchPage(oldestId)
       .then((page) => {
-        useChannelMessageStore
-          .getState()
-          .prependMessages(channelId, page.messages, page.hasMore, page.oldestId);
+        read().prependMessages(scopeId, page.messages, page.hasMore, page.oldestId);
       })
       .catch((error: unknown) => {
         console.error('[bench] an older page did not load', error);
       })
       .finally(() => {
-        useChannelMessageStore.getState().setLoading(channelId, false);
+        read().setLoading(scopeId, false);
       });
-  }, [channelId]);
+  }, [scopeId, read, fetchPage]);
 
   return { messages, loadOlder };
 }

@@ -2,7 +2,7 @@
 // arrive at the bottom, and on the same message when older ones are put above it.
 import { useCallback, useLayoutEffect, useRef } from 'react';
 import type { RefObject } from 'react';
-import type { Message } from '../src/core/records';
+import type { MessageBase } from '../src/core/records';
 
 /** Older messages load once the reader is this close to the top. */
 const NEAR_TOP_PX = 1200;
@@ -23,7 +23,7 @@ function isAtBottom(scroller: HTMLElement): boolean {
   return scroller.scrollHeight - scroller.scrollTop - scroller.clientHeight <= AT_BOTTOM_SLACK_PX;
 }
 
-export function useBareScroll(messages: readonly Message[], loadOlder: () => void): BareScroll {
+export function useBareScroll(messages: readonly MessageBase[], loadOlder: () => void): BareScroll {
   const scrollerRef = useRef<HTMLDivElement | null>(null);
   const snapshot = useRef<Snapshot>({ scrollHeight: 0, atBottom: true, firstId: null });
 
