@@ -1,3 +1,4 @@
+import { ProfileLayers } from '../../messaging/profiles/ProfileLayers';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { BottomRail } from './BottomRail';
 import { CreateServerDialog } from './CreateServerDialog';
@@ -22,6 +23,7 @@ export function WorkspacePage() {
       </div>
       <BottomRail />
       <CreateServerDialog />
+      <ProfileLayers />
     </div>
   );
 }
