@@ -2,11 +2,11 @@
 // yardstick the timeline is measured against.
 import type { MessageSource } from './benchScopes';
 import { BareRow } from './BareRow';
-import { useBareChannel } from './useBareChannel';
+import { useBareMessages } from './useBareMessages';
 import { useBareScroll } from './useBareScroll';
 
 export function BareList({ source }: { source: MessageSource }) {
-  const { messages, loadOlder } = useBareChannel(source);
+  const { messages, loadOlder } = useBareMessages(source);
   const { scrollerRef, onScroll } = useBareScroll(messages, loadOlder);
   return (
     <div className="bare-list" ref={scrollerRef} onScroll={onScroll}>

@@ -6,12 +6,12 @@ import type { MessageSource } from './benchScopes';
 
 const NO_MESSAGES: readonly MessageBase[] = [];
 
-export interface BareChannel {
+export interface BareMessages {
   messages: readonly MessageBase[];
   loadOlder: () => void;
 }
 
-export function useBareChannel(source: MessageSource): BareChannel {
+export function useBareMessages(source: MessageSource): BareMessages {
   const { scopeId, read, fetchPage } = source;
   const messages = source.useStore((state) => state.messages[scopeId] ?? NO_MESSAGES);
 
