@@ -94,9 +94,12 @@ function MemberCard({ popout, member }: MemberCardProps) {
               {t(`presence.${presence}`)}
             </span>
             <span aria-hidden="true"> · </span>
-            <span title={formatDateTime(member.joinedAt, language)}>
-              {t('members.popout.inServer')} {timeSinceNow(member.joinedAt, language)}
-            </span>
+            {/* Label and time apart: the time comes first in a Turkish sentence, last in English. */}
+            <span>{t('members.popout.inServer')}</span>
+            <span aria-hidden="true"> · </span>
+            <time dateTime={member.joinedAt} title={formatDateTime(member.joinedAt, language)}>
+              {timeSinceNow(member.joinedAt, language)}
+            </time>
           </p>
         </header>
         <PopoutRoles roles={roles} />
