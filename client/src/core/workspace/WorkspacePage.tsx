@@ -1,3 +1,4 @@
+import { GroupDialog } from '../../messaging/conversations/dialogs/GroupDialog';
 import { ProfileLayers } from '../../messaging/profiles/ProfileLayers';
 import { useWorkspaceStore } from '../stores/workspaceStore';
 import { BottomRail } from './BottomRail';
@@ -24,6 +25,7 @@ export function WorkspacePage() {
       <BottomRail />
       <CreateServerDialog />
       <ProfileLayers />
+      <GroupDialog />
     </div>
   );
 }
