@@ -1,13 +1,37 @@
-import type { ConversationSummary } from '../records';
+import type { ConversationMember, ConversationSummary } from '../records';
 
-/** A conversation's name, else the other people in it; null when neither says anything. */
+/** What a view says for a conversation that has neither a name nor anyone to name it after. */
+export interface ConversationTitleFallbacks {
+  direct: string;
+  group: string;
+}
+
+/** The person a direct conversation is with: the first member who is not the user, else the first. */
+export function otherMember(
+  summary: ConversationSummary,
+  ownUserId: string | undefined,
+): ConversationMember | undefined {
+  return summary.members.find((member) => member.userId !== ownUserId) ?? summary.members[0];
+}
+
+/**
+ * The conversation's trimmed name; else, for a direct conversation, the other person's display name,
+ * and for a group the display names of its first three members.
+ */
 export function conversationTitle(
   summary: ConversationSummary,
   ownUserId: string | undefined,
-): string | null {
-  if (summary.name?.trim()) return summary.name;
-  const others = summary.members
-    .filter((member) => member.userId !== ownUserId)
-    .map((member) => member.displayName || member.username);
-  return others.length > 0 ? others.join(', ') : null;
+  fallbacks: ConversationTitleFallbacks,
+): string {
+  const name = summary.name?.trim();
+  if (name) return name;
+  if (summary.type === 'direct') {
+    const other = otherMember(summary, ownUserId)?.displayName.trim() ?? '';
+    return other === '' ? fallbacks.direct : other;
+  }
+  const names = summary.members
+    .slice(0, 3)
+    .map((member) => member.displayName.trim())
+    .filter((displayName) => displayName !== '');
+  return names.length > 0 ? names.join(', ') : fallbacks.group;
 }
