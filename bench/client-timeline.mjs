@@ -31,6 +31,8 @@ const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const clientDir = path.join(root, 'client');
 const requireFromClient = createRequire(path.join(clientDir, 'package.json'));
 
+const SET_UP = { channel: setUpChannel, conversation: setUpConversation };
+
 const { values: options } = parseArgs({
   options: {
     runs: { type: 'string', default: '3' },
@@ -59,8 +61,6 @@ function positive(name) {
   }
   return value;
 }
-
-const SET_UP = { channel: setUpChannel, conversation: setUpConversation };
 
 function scopeNames() {
   const names = options.scopes.split(',').map((name) => name.trim());

@@ -53,7 +53,11 @@ export function printTable(scopes) {
     figure ? `${number(figure.median)} (${number(figure.min)}–${number(figure.max)})` : 'not built';
   const header = ['figure'];
   for (const { label } of scopes)
-    header.push(`${label}: bare median (min–max)`, `${label}: timeline`, `${label}: timeline/bare`);
+    header.push(
+      `${label}: bare median (min–max)`,
+      `${label}: timeline median (min–max)`,
+      `${label}: timeline/bare`,
+    );
   const lines = [header];
   scopes[0]?.rows.forEach((row, index) => {
     const line = [row.name];
