@@ -14,6 +14,10 @@ import { useSettingsStore } from '../stores/settingsStore';
 import { mountInDocument, unmountAll } from '../testing/reactRoot.testkit';
 import { MemberColumn } from './MemberColumn';
 
+// Avatars have tests of their own, and jsdom is slow to parse their gradients: hundreds of rows
+// would take seconds.
+vi.mock('../ui/Avatar', () => ({ Avatar: () => null }));
+
 function members(count: number, from = 0) {
   return Array.from({ length: count }, (_, index) =>
     aMember(`u${String(from + index).padStart(4, '0')}`),
@@ -69,31 +73,41 @@ afterEach(() => {
 });
 
 describe('member list', () => {
-  it('draws 120 rows, 80 more per step, then fetches the next page and counts once complete', async () => {
+  it('draws 120 rows first and 80 more per step', async () => {
     layOutColumn();
     useServerStore
       .getState()
-      .setMemberDirectoryPage('s1', { members: members(250), nextCursor: 'c1' });
-    const page = vi
-      .spyOn(serverApi, 'getMemberDirectoryPage')
-      .mockResolvedValue({ members: members(1, 250), nextCursor: null });
+      .setMemberDirectoryPage('s1', { members: members(210), nextCursor: null });
     await mountInDocument(<MemberColumn serverId="s1" />);
 
     expect(rows()).toHaveLength(120);
-    expect(headings()).toEqual(['Online']);
     expect(moreButton()?.textContent).toBe('Show more people');
     await click(moreButton());
     expect(rows()).toHaveLength(200);
     await click(moreButton());
-    expect(rows()).toHaveLength(250);
+    expect(rows()).toHaveLength(210);
+    expect(moreButton()).toBeNull();
+  });
+
+  it('fetches the next page once every loaded row is drawn, and counts once complete', async () => {
+    layOutColumn();
+    useServerStore
+      .getState()
+      .setMemberDirectoryPage('s1', { members: members(120), nextCursor: 'c1' });
+    const page = vi
+      .spyOn(serverApi, 'getMemberDirectoryPage')
+      .mockResolvedValue({ members: members(1, 120), nextCursor: null });
+    await mountInDocument(<MemberColumn serverId="s1" />);
+    expect(headings()).toEqual(['Online']);
 
     expect(moreButton()?.textContent).toBe('Load more people');
     await click(moreButton());
     expect(page).toHaveBeenCalledExactlyOnceWith('s1', { cursor: 'c1' });
+    expect(moreButton()?.textContent).toBe('Show more people');
     await click(moreButton());
-    expect(rows()).toHaveLength(251);
+    expect(rows()).toHaveLength(121);
     expect(moreButton()).toBeNull();
-    expect(headings()).toEqual(['Online — 251']);
+    expect(headings()).toEqual(['Online — 121']);
   });
 
   it('takes its steps by itself while the rows do not fill the column', async () => {
@@ -117,7 +131,7 @@ describe('member list', () => {
     layOutColumn();
     useServerStore
       .getState()
-      .setMemberDirectoryPage('s1', { members: members(300), nextCursor: null });
+      .setMemberDirectoryPage('s1', { members: members(201), nextCursor: null });
     await mountInDocument(<MemberColumn serverId="s1" />);
     const list = document.querySelector<HTMLElement>('[data-testid="member-list"]');
     if (!list) throw new Error('no list');
