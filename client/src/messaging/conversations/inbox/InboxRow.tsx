@@ -36,7 +36,10 @@ export function InboxRow({ summary, title, selected, unread, inVoice, onSelect }
         <span className="inbox-row__title" title={title}>
           {title}
         </span>
-        {time ? <span className="inbox-row__time">{time}</span> : null}
+        <Counter
+          count={unread}
+          label={t('notifications.center.unreadCount', { count: formatNumber(unread) })}
+        />
       </span>
       <span className="inbox-row__preview" title={preview} data-testid="inbox-row-preview">
         {preview}
@@ -51,11 +54,7 @@ export function InboxRow({ summary, title, selected, unread, inVoice, onSelect }
             {t('social.inbox.inVoiceCount', { count: formatNumber(inVoice) })}
           </span>
         ) : null}
-        <Counter
-          count={unread}
-          className="inbox-row__unread"
-          label={t('notifications.center.unreadCount', { count: formatNumber(unread) })}
-        />
+        {time ? <span className="inbox-row__time">{time}</span> : null}
       </span>
     </button>
   );
