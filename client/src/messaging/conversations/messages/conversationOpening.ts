@@ -4,6 +4,7 @@ import { conversationApi } from '../../../core/api/conversationApi';
 import { notificationApi } from '../../../core/api/notificationApi';
 import { translate } from '../../../core/i18n';
 import type { TranslationKey } from '../../../core/i18n';
+import type { ConversationMessage, MessagePage } from '../../../core/records';
 import { joinConversation, leaveConversation } from '../../../core/realtime';
 import { reloadConversationVoiceParticipants } from '../../../core/stores/backgroundReloads';
 import { useConversationStore } from '../../../core/stores/conversationStore';
@@ -42,7 +43,7 @@ async function markConversationRead(conversationId: string): Promise<void> {
  */
 function replaceWithPage(
   conversationId: string,
-  page: Awaited<ReturnType<typeof conversationApi.getMessages>>,
+  page: MessagePage<ConversationMessage>,
   shownBefore: ReadonlySet<string>,
 ): void {
   const inPage = new Set(page.messages.map((message) => message.id));
