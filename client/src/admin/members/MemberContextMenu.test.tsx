@@ -2,15 +2,18 @@
 // when the service refuses.
 import { act } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { conversationApi } from '../../core/api/conversationApi';
+import { friendsApi } from '../../core/api/friendsApi';
 import { serverApi } from '../../core/api/serverApi';
-import { setLanguagePreference } from '../../core/i18n';
+import { setLanguagePreference, translate } from '../../core/i18n';
 import type { PermissionName, ServerMember } from '../../core/records';
 import { signedInUser } from '../../core/realtime/fakeHubLink.testkit';
 import { useAuthStore } from '../../core/stores/authStore';
-import { aMember, aServer } from '../../core/stores/fixtures.testkit';
+import { aMember, aServer, aSummary } from '../../core/stores/fixtures.testkit';
 import { resetSignedInStores } from '../../core/stores/resetSignedInStores';
 import { useServerStore } from '../../core/stores/serverStore';
 import { useToastStore } from '../../core/stores/toastStore';
+import { useWorkspaceStore } from '../../core/stores/workspaceStore';
 import { apiFailure } from '../../core/testing/apiFailure.testkit';
 import { settle } from '../../core/testing/formInput.testkit';
 import { mountInDocument, unmountAll } from '../../core/testing/reactRoot.testkit';
@@ -140,11 +143,17 @@ describe('member role toggles', () => {
   it.each([
     ['on the owner, for a moderator', 'owner', ['mod'], ['ManageRoles'], 'Owner'],
     ['on a peer of equal rank', 'owner', ['mod'], ['ManageRoles'], 'Bosun'],
-    ['without any role the user may hand out', 'owner', [], ['ManageRoles'], 'Me'],
     ['without ManageRoles', 'owner', ['captain'], [], 'Sailor'],
-  ] as const)('shows no menu %s', async (_name, ownerId, ownRoles, granted, target) => {
+  ] as const)('offers no role %s', async (_name, ownerId, ownRoles, granted, target) => {
     await setUp(ownerId, [...ownRoles], [...granted]);
     openMenuOn(target);
+    expect(entries()).toEqual([]);
+    expect(document.querySelector('[role="menu"]')).not.toBeNull();
+  });
+
+  it('shows no menu on oneself without any role to hand out', async () => {
+    await setUp('owner', [], ['ManageRoles']);
+    openMenuOn('Me');
     expect(document.querySelector('[role="menu"]')).toBeNull();
   });
 
@@ -153,5 +162,88 @@ describe('member role toggles', () => {
     focusOn(memberRow('Sailor'));
     press('ContextMenu');
     expect(entries().map((item) => item.label)).toEqual(['Moderator', 'Helper']);
+  });
+});
+
+const item = (label: string) =>
+  [...document.querySelectorAll<HTMLElement>('[role="menuitem"]')].find(
+    (entry) => entry.textContent === label,
+  );
+
+describe('writing to and blocking a member', () => {
+  it('offers both to others but not to bots', async () => {
+    await setUp('owner', [], []);
+    openMenuOn('Sailor');
+    expect(item('Send message')).toBeDefined();
+    expect(item('Block')).toBeDefined();
+    unmountAll();
+
+    useServerStore
+      .getState()
+      .setMembers('s1', [aMember('bot', { displayName: 'Bot', isBot: true })]);
+    useServerStore.getState().setMemberDirectoryPage('s1', {
+      members: [aMember('bot', { displayName: 'Bot', isBot: true })],
+      nextCursor: null,
+    });
+    await mountInDocument(<MemberColumn serverId="s1" />);
+    openMenuOn('Bot');
+    expect(document.querySelector('[role="menu"]')).toBeNull();
+  });
+
+  it('opens the direct conversation, made by the service, in the friends space', async () => {
+    const made = vi
+      .spyOn(conversationApi, 'createDirectConversation')
+      .mockResolvedValue(aSummary({ id: 'dm-1' }));
+    await setUp('owner', [], []);
+    openMenuOn('Sailor');
+    click(item('Send message')!);
+    await settle();
+    expect(made).toHaveBeenCalledWith('sailor');
+    expect(useWorkspaceStore.getState()).toMatchObject({
+      activeWorkspace: 'friends',
+      selectedConversationId: 'dm-1',
+    });
+    expect(document.querySelector('[role="menu"]')).toBeNull();
+  });
+
+  it('tells a refused conversation and stays where it was', async () => {
+    vi.spyOn(conversationApi, 'createDirectConversation').mockRejectedValue(apiFailure(500, {}));
+    await setUp('owner', [], []);
+    openMenuOn('Sailor');
+    click(item('Send message')!);
+    await settle();
+    expect(useWorkspaceStore.getState().activeWorkspace).toBe('server');
+    expect(useToastStore.getState().toasts.map((toast) => toast.message)).toEqual([
+      translate('social.directMessageOpenFailed'),
+    ]);
+  });
+
+  it('blocks, then offers to remove the block once the overview lists it', async () => {
+    const block = vi.spyOn(friendsApi, 'blockUser').mockResolvedValue(undefined);
+    vi.spyOn(friendsApi, 'getOverview').mockResolvedValue({
+      friends: [],
+      incomingRequests: [],
+      outgoingRequests: [],
+      blockedByUsers: [],
+      blockedUsers: [
+        {
+          userId: 'sailor',
+          username: 'sailor',
+          displayName: 'Sailor',
+          avatarUrl: null,
+          blockedAt: '2026-01-01T00:00:00Z',
+        },
+      ],
+    });
+    await setUp('owner', [], []);
+    openMenuOn('Sailor');
+    click(item('Block')!);
+    await settle();
+    expect(block).toHaveBeenCalledWith('sailor');
+    expect(useToastStore.getState().toasts.map((toast) => toast.message)).toEqual([
+      'Sailor blocked',
+    ]);
+    openMenuOn('Sailor');
+    expect(item('Remove block')).toBeDefined();
   });
 });

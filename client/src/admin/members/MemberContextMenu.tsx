@@ -1,9 +1,13 @@
 import { useState } from 'react';
 import { useTranslation } from '../../core/i18n';
+import { useAuthStore } from '../../core/stores/authStore';
+import { useFriendsStore } from '../../core/stores/friendsStore';
 import { useServerStore } from '../../core/stores/serverStore';
 import { ContextMenu } from '../../core/ui';
 import { useHierarchyContext } from '../permissions/useHierarchyContext';
 import { memberMenuEntries } from './memberMenuEntries';
+import type { PersonalAction } from './memberMenuEntries';
+import { runPersonalAction } from './memberPersonalActions';
 import { toggleMemberRole } from './memberRoleToggle';
 
 export interface MemberContextMenuProps {
@@ -24,6 +28,11 @@ export function MemberContextMenu({ serverId, userId, position, onClose }: Membe
       state.members[serverId]?.find((entry) => entry.userId === userId),
   );
   const [pendingRoleId, setPendingRoleId] = useState<string | null>(null);
+  const [pendingPersonal, setPendingPersonal] = useState<PersonalAction | null>(null);
+  const ownUserId = useAuthStore((state) => state.user?.id ?? null);
+  const blocked = useFriendsStore((state) =>
+    state.blockedUsers.some((entry) => entry.userId === userId),
+  );
 
   const entries = member
     ? memberMenuEntries({
@@ -36,6 +45,16 @@ export function MemberContextMenu({ serverId, userId, position, onClose }: Membe
           setPendingRoleId(roleId);
           void toggleMemberRole(serverId, member, roleId).finally(() => {
             setPendingRoleId(null);
+          });
+        },
+        ownUserId,
+        blocked,
+        pendingPersonal,
+        runPersonal: (action) => {
+          setPendingPersonal(action);
+          void runPersonalAction(action, member).then((done) => {
+            setPendingPersonal(null);
+            if (done) onClose();
           });
         },
       })

@@ -14,7 +14,16 @@ export interface MemberMenuContext {
   /** The role whose change is being saved; every role entry waits for it. */
   pendingRoleId: string | null;
   toggleRole: (roleId: string) => void;
+  /** The signed-in user: nobody writes to or blocks themself. */
+  ownUserId: string | null;
+  /** The signed-in user has blocked this member. */
+  blocked: boolean;
+  /** The personal action whose request runs. */
+  pendingPersonal: PersonalAction | null;
+  runPersonal: (action: PersonalAction) => void;
 }
+
+export type PersonalAction = 'message' | 'block' | 'unblock';
 
 export type MemberMenuSection = (context: MemberMenuContext) => MenuEntry[];
 
@@ -34,7 +43,48 @@ const roleEntries: MemberMenuSection = ({ member, hierarchy, pendingRoleId, togg
   }));
 };
 
-export const MEMBER_MENU_SECTIONS: readonly MemberMenuSection[] = [roleEntries];
+const personalEntries: MemberMenuSection = (context) => {
+  const { member, ownUserId, blocked, pendingPersonal, runPersonal, t } = context;
+  if (member.isBot || member.userId === ownUserId) return [];
+  const blockAction: PersonalAction = blocked ? 'unblock' : 'block';
+  const blockLabel = blocked
+    ? pendingPersonal === 'unblock'
+      ? t('moderation.menu.unblocking')
+      : t('moderation.menu.unblock')
+    : pendingPersonal === 'block'
+      ? t('moderation.menu.blocking')
+      : t('moderation.menu.block');
+  return [
+    {
+      id: 'message',
+      label:
+        pendingPersonal === 'message'
+          ? t('moderation.menu.messageOpening')
+          : t('moderation.menu.message'),
+      disabled: pendingPersonal !== null,
+      onSelect: () => {
+        runPersonal('message');
+      },
+    },
+    {
+      id: blockAction,
+      label: blockLabel,
+      danger: !blocked,
+      disabled: pendingPersonal !== null,
+      onSelect: () => {
+        runPersonal(blockAction);
+      },
+    },
+  ];
+};
+
+/** Roles, then writing to and blocking the member: one group, as they are all about the person. */
+const socialEntries: MemberMenuSection = (context) => [
+  ...roleEntries(context),
+  ...personalEntries(context),
+];
+
+export const MEMBER_MENU_SECTIONS: readonly MemberMenuSection[] = [socialEntries];
 
 /** Every section's entries, with a separator between non-empty sections. */
 export function memberMenuEntries(
