@@ -15,8 +15,13 @@ void UserEvents::presenceChanged(const std::string& userId, std::string_view sta
     const auto hub = services_.find<hub::HubService>();
     if (!hub) return;
     const boost::json::array arguments{boost::json::object{{"userId", userId}, {"status", status}}};
-    for (const auto& serverId : findUserRelations(services_)->serverIdsOf(userId)) {
+    const auto relations = findUserRelations(services_);
+    for (const auto& serverId : relations->serverIdsOf(userId)) {
         hub->publisher().publishToGroup(hub::serverGroup(serverId), "PresenceChanged", arguments);
+    }
+    // One's own mutual friends are all of one's friends.
+    for (const auto& friendOf : relations->mutualFriends(userId, userId)) {
+        hub->publisher().publishToUser(friendOf.userId, "FriendPresenceChanged", arguments);
     }
 }
 

@@ -18,7 +18,8 @@ class UserEvents {
     // Reads the hub and the relations from `services` at each call.
     explicit UserEvents(const app::ServiceRegistry& services) : services_(services) {}
 
-    // PresenceChanged {userId, status} to the group of every server the user belongs to.
+    // PresenceChanged {userId, status} to the group of every server the user belongs to, and
+    // FriendPresenceChanged with the same to each of their friends.
     void presenceChanged(const std::string& userId, std::string_view status) const;
     // UserProfileUpdated {userId, username, displayName, avatarUrl} to the user's own group (their other
     // devices) and to their servers' groups.
