@@ -48,6 +48,25 @@ class FriendUserRelations final : public users::UserRelations {
         return users::Friendship{(*found)->friendsSince, std::move(directConversationId)};
     }
 
+    // Friendships, shared servers and shared conversations are answered together by one query.
+    bool seesPresenceOf(const std::string& viewerId, const std::string& otherId) const override {
+        const auto viewer = http::idFromString(viewerId);
+        const auto other = http::idFromString(otherId);
+        if (!viewer || !other) return false;
+        auto shares = repository_->sharesPresence(*viewer, *other);
+        if (!shares) return logged(shares.error(), false);
+        return *shares;
+    }
+
+    bool blocks(const std::string& blockerId, const std::string& blockedId) const override {
+        const auto blocker = http::idFromString(blockerId);
+        const auto blocked = http::idFromString(blockedId);
+        if (!blocker || !blocked) return false;
+        auto state = repository_->blockState(*blocker, *blocked);
+        if (!state) return logged(state.error(), false);
+        return state->blockedByUser;
+    }
+
     std::vector<users::UsableEmoji> usableEmojis(const std::string& userId) const override {
         return others_->usableEmojis(userId);
     }
@@ -57,7 +76,8 @@ class FriendUserRelations final : public users::UserRelations {
     }
 
   private:
-    // These answers feed profile cards; a storage failure shows as "not friends".
+    // These answers feed profile cards; a storage failure shows as "not friends", "presence hidden" and
+    // "not blocked".
     template <typename T>
     static T logged(const db::DbError& error, T fallback) {
         std::cerr << "[friends] relation lookup failed: " << error.message << '\n';

@@ -4,9 +4,10 @@
 
 namespace parlune::service::friends {
 
-// Friendships, friend requests and blocks: GET /api/friends (the overview). Provides the
-// FriendRepository to the domains after it (the demo seed), and adds friendships to the UserRelations
-// that profiles read.
+// Friendships, friend requests and blocks: the overview, user search, requests and their answers,
+// removing friends, blocking and unblocking, under /api/friends. Provides the FriendRepository (the
+// domains that refuse blocked contact, the demo seed), and adds friendships, blocks and presence
+// visibility to the UserRelations that profiles read.
 void registerRoutes(app::AppContext& context);
 
 }  // namespace parlune::service::friends

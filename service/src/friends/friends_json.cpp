@@ -3,26 +3,30 @@
 #include <boost/json/array.hpp>
 
 #include "http/json_util.h"
+#include "users/user_record.h"
 
 namespace parlune::service::friends {
 namespace {
 
-boost::json::value optionalId(const std::optional<std::int64_t>& id) {
-    if (!id) return nullptr;
-    return boost::json::string(http::idToString(*id));
-}
-
 boost::json::object friendJson(const FriendRow& row, const app::ServiceRegistry& services) {
     auto json = users::personJson(row.person, services);
-    json["directConversationId"] = optionalId(row.directConversationId);
+    json["directConversationId"] = http::nullableId(row.directConversationId);
     json["friendsSince"] = row.friendsSince;
+    return json;
+}
+
+// The person with their presence, or "offline" for someone whose presence the viewer may not see.
+boost::json::object seenPersonJson(const users::Person& person, bool presenceVisible,
+                                   const app::ServiceRegistry& services) {
+    auto json = users::personJson(person, services);
+    if (!presenceVisible) json["status"] = users::kOffline;
     return json;
 }
 
 boost::json::object requestJson(const RequestRow& row, const app::ServiceRegistry& services) {
     return {
         {"friendshipId", http::idToString(row.friendshipId)},
-        {"user", users::personJson(row.person, services)},
+        {"user", seenPersonJson(row.person, row.presenceVisible, services)},
         {"createdAt", row.createdAt},
     };
 }
@@ -46,7 +50,32 @@ boost::json::array arrayOf(const std::vector<Row>& rows, ToJson toJson) {
     return array;
 }
 
+std::string_view relationshipName(Relationship relationship) {
+    switch (relationship) {
+        case Relationship::none:
+            return "none";
+        case Relationship::rejected:
+            return "rejected";
+        case Relationship::friends:
+            return "friends";
+        case Relationship::blocked:
+            return "blocked";
+        case Relationship::incoming:
+            return "incoming";
+        case Relationship::outgoing:
+            return "outgoing";
+    }
+    return "none";
+}
+
 }  // namespace
+
+boost::json::object searchResultJson(const SearchRow& row, const app::ServiceRegistry& services) {
+    auto json = seenPersonJson(row.person, row.presenceVisible, services);
+    json["relationshipState"] = relationshipName(row.relationship);
+    json["friendshipId"] = http::nullableId(row.friendshipId);
+    return json;
+}
 
 boost::json::object overviewJson(const Overview& overview, const app::ServiceRegistry& services) {
     const auto withServices = [&services](auto toJson) {

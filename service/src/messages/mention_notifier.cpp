@@ -5,6 +5,7 @@
 #include <iostream>
 #include <map>
 
+#include "friends/friend_repository.h"
 #include "http/json_util.h"
 #include "notifications/notification_delivery.h"
 #include "notifications/notification_repository.h"
@@ -56,6 +57,12 @@ void MentionNotifier::notify(const servers::ChannelAccess& access, const Message
     for (const auto userId : *roleMembers) types.try_emplace(userId, "role_tagged");
     if (message.replyTo) types.try_emplace(message.replyTo->authorId, "reply_received");
     types.erase(message.authorId);
+    // Someone who blocked the author hears nothing of them. Friends registers after this domain too.
+    if (auto friends = services_.find<friends::FriendRepository>()) {
+        auto blockers = friends->blockersOf(message.authorId);
+        if (!blockers) return failed("blocks", blockers.error());
+        for (const auto blockerId : *blockers) types.erase(blockerId);
+    }
 
     const auto now = http::formatIsoTime(std::chrono::system_clock::now());
     for (const auto& [userId, type] : types) {

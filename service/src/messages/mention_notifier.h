@@ -20,10 +20,11 @@ struct MentionTokens {
 MentionTokens mentionTokens(std::string_view content);
 
 // The notifications a new message causes, for people who may view its channel, never its author, and
-// at most one each: "user_tagged" for a mentioned member, "role_tagged" for a member of a mentioned
-// mentionable role, "reply_received" for the author of the message answered. Each person hears theirs
-// on the hub with their new counts. The notifications domain registers after this one, so it is looked
-// up when a message is sent; without it nothing is notified.
+// at most one each, and never for someone who blocked the author: "user_tagged" for a mentioned member,
+// "role_tagged" for a member of a mentioned mentionable role, "reply_received" for the author of the
+// message answered. Each person hears theirs on the hub with their new counts. The notifications and
+// friends domains register after this one, so they are looked up when a message is sent; without
+// notifications nothing is notified.
 class MentionNotifier {
   public:
     MentionNotifier(std::shared_ptr<MessageRepository> messages, std::shared_ptr<hub::HubService> hub,

@@ -33,6 +33,10 @@ class ServerUserRelations final : public users::UserRelations {
     std::optional<users::Friendship> friendship(const std::string&, const std::string&) const override {
         return {};
     }
+    bool seesPresenceOf(const std::string& viewerId, const std::string& otherId) const override {
+        return viewerId == otherId || !mutualServers(viewerId, otherId).empty();
+    }
+    bool blocks(const std::string&, const std::string&) const override { return false; }
     std::vector<users::UsableEmoji> usableEmojis(const std::string&) const override { return {}; }
 
     std::vector<std::string> serverIdsOf(const std::string& userId) const override {

@@ -10,13 +10,14 @@
 namespace parlune::service::users {
 
 http::HandlerResult getProfileSummary(UsersDomain& domain, http::Request& request) {
-    auto user = domain.pathUser(request);
+    auto user = domain.visiblePathUser(request);
     if (!user) return std::unexpected(user.error());
     const std::string& viewerId = *request.userId();
     const std::string userId = http::idToString(user->id);
     const bool isCurrentUser = viewerId == userId;
     const auto relations = findUserRelations(domain.services);
     const auto friendship = isCurrentUser ? std::nullopt : relations->friendship(viewerId, userId);
+    const bool seesPresence = isCurrentUser || relations->seesPresenceOf(viewerId, userId);
 
     boost::json::array servers;
     for (const auto& server : relations->mutualServers(viewerId, userId)) {
@@ -37,7 +38,7 @@ http::HandlerResult getProfileSummary(UsersDomain& domain, http::Request& reques
         {"username", user->username},
         {"displayName", user->displayName},
         {"avatarUrl", http::nullableText(user->avatarUrl)},
-        {"status", effectivePresence(*user, domain.services)},
+        {"status", seesPresence ? effectivePresence(*user, domain.services) : std::string(kOffline)},
         {"isCurrentUser", isCurrentUser},
         {"isBot", user->isBot},
         {"isFriend", friendship.has_value()},

@@ -60,6 +60,12 @@ class UserRelations {
     // The friendship of the two users, when they are friends.
     [[nodiscard]] virtual std::optional<Friendship> friendship(const std::string& viewerId,
                                                                const std::string& otherId) const = 0;
+    // Whether the viewer may see the other's presence: themselves, a friend, or someone they share a server
+    // or a conversation with. Everyone else reads as offline.
+    [[nodiscard]] virtual bool seesPresenceOf(const std::string& viewerId,
+                                              const std::string& otherId) const = 0;
+    // Whether `blockerId` has blocked `blockedId`.
+    [[nodiscard]] virtual bool blocks(const std::string& blockerId, const std::string& blockedId) const = 0;
     [[nodiscard]] virtual std::vector<UsableEmoji> usableEmojis(const std::string& userId) const = 0;
     // Every server the user is a member of: where their presence and profile changes are announced.
     [[nodiscard]] virtual std::vector<std::string> serverIdsOf(const std::string& userId) const = 0;
@@ -75,6 +81,10 @@ class NoUserRelations final : public UserRelations {
         return {};
     }
     std::optional<Friendship> friendship(const std::string&, const std::string&) const override { return {}; }
+    bool seesPresenceOf(const std::string& viewerId, const std::string& otherId) const override {
+        return viewerId == otherId;
+    }
+    bool blocks(const std::string&, const std::string&) const override { return false; }
     std::vector<UsableEmoji> usableEmojis(const std::string&) const override { return {}; }
     std::vector<std::string> serverIdsOf(const std::string&) const override { return {}; }
 };

@@ -7,6 +7,7 @@
 #include "http/json_util.h"
 #include "users/sqlite_note_repository.h"
 #include "users/sqlite_user_repository.h"
+#include "users/user_relations.h"
 
 namespace parlune::service::users {
 namespace {
@@ -19,6 +20,10 @@ std::expected<UserRecord, http::ApiError> loadUser(UserRepository& users, std::s
     if (!user) return std::unexpected(db::apiFailure("users", user.error()));
     if (!*user) return std::unexpected(whenMissing);
     return std::move(**user);
+}
+
+http::ApiError userNotFound() {
+    return http::ApiError::notFound("The user does not exist.");
 }
 
 }  // namespace
@@ -39,8 +44,15 @@ std::expected<UserRecord, http::ApiError> UsersDomain::currentUser(const http::R
 }
 
 std::expected<UserRecord, http::ApiError> UsersDomain::pathUser(const http::Request& request) const {
-    return loadUser(*users, request.pathParam("userId"),
-                    http::ApiError::notFound("The user does not exist."));
+    return loadUser(*users, request.pathParam("userId"), userNotFound());
+}
+
+std::expected<UserRecord, http::ApiError> UsersDomain::visiblePathUser(const http::Request& request) const {
+    auto user = pathUser(request);
+    if (user &&
+        findUserRelations(services)->blocks(http::idToString(user->id), request.userId().value_or("")))
+        return std::unexpected(userNotFound());
+    return user;
 }
 
 }  // namespace parlune::service::users

@@ -30,6 +30,9 @@ class UsersDomain {
     [[nodiscard]] std::expected<UserRecord, http::ApiError> currentUser(const http::Request& request) const;
     // The user named by the path parameter ":userId"; 404 when there is none.
     [[nodiscard]] std::expected<UserRecord, http::ApiError> pathUser(const http::Request& request) const;
+    // The same, but also 404 when that user blocked the caller: a block is not told apart from no account.
+    [[nodiscard]] std::expected<UserRecord, http::ApiError> visiblePathUser(
+        const http::Request& request) const;
 
     const app::ServiceRegistry& services;
     const std::shared_ptr<UserRepository> users;

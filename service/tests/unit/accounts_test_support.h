@@ -193,6 +193,10 @@ class FakeRelations final : public users::UserRelations {
         if (otherId == friendId) return users::Friendship{"2026-05-01T10:00:00.000Z", "55"};
         return std::nullopt;
     }
+    bool seesPresenceOf(const std::string& viewerId, const std::string& otherId) const override {
+        return viewerId == otherId || otherId == friendId || !servers.empty();
+    }
+    bool blocks(const std::string&, const std::string&) const override { return false; }
     std::vector<users::UsableEmoji> usableEmojis(const std::string&) const override { return emojis; }
     std::vector<std::string> serverIdsOf(const std::string&) const override { return serverIds; }
 
