@@ -5,6 +5,21 @@
 #include "http/json_util.h"
 
 namespace parlune::service::conversations {
+namespace {
+
+boost::json::value replyJson(const std::optional<messages::ReplyRow>& reply) {
+    if (!reply) return nullptr;
+    return boost::json::object{
+        {"authorId", http::idToString(reply->authorId)},
+        {"authorDisplayName", reply->authorDisplayName},
+        {"authorAvatarUrl", http::nullableText(reply->authorAvatarUrl)},
+        // What was deleted is not quoted any more.
+        {"content", reply->deleted ? std::string() : reply->content},
+        {"isDeleted", reply->deleted},
+    };
+}
+
+}  // namespace
 
 boost::json::object summaryJson(const ConversationRow& conversation, const app::ServiceRegistry& services) {
     boost::json::array members;
@@ -14,15 +29,38 @@ boost::json::object summaryJson(const ConversationRow& conversation, const app::
         json["isOwner"] = member.isOwner;
         members.emplace_back(std::move(json));
     }
+    boost::json::value lastMessage = nullptr;
+    if (conversation.lastMessage) lastMessage = conversationMessageJson(*conversation.lastMessage);
     return {
         {"id", http::idToString(conversation.id)},
         {"type", conversation.type == ConversationType::group ? "group" : "direct"},
         {"name", http::nullableText(conversation.name)},
         {"members", std::move(members)},
-        // Conversation messages are not stored yet, so there is no last one to show.
-        {"lastMessage", nullptr},
+        {"lastMessage", std::move(lastMessage)},
         {"lastMessageAt", http::nullableText(conversation.lastMessageAt)},
         {"updatedAt", conversation.updatedAt},
+    };
+}
+
+boost::json::object conversationMessageJson(const ConversationMessageRow& message) {
+    return {
+        {"id", http::idToString(message.id)},
+        {"conversationId", http::idToString(message.conversationId)},
+        {"authorId", http::idToString(message.authorId)},
+        {"authorUsername", message.authorUsername},
+        {"authorDisplayName", message.authorDisplayName},
+        {"authorAvatarUrl", http::nullableText(message.authorAvatarUrl)},
+        {"content", message.content},
+        {"createdAt", message.createdAt},
+        {"editedAt", http::nullableText(message.editedAt)},
+        {"pinnedAt", nullptr},
+        {"isDeleted", message.deleted},
+        {"replyTo", replyJson(message.replyTo)},
+        {"forwardedFrom", nullptr},
+        {"attachments", boost::json::array{}},
+        {"reactions", boost::json::array{}},
+        {"poll", nullptr},
+        {"linkPreview", nullptr},
     };
 }
 

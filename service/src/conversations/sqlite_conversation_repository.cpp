@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <map>
+#include <utility>
 
+#include "conversations/conversation_message_rows.h"
 #include "conversations/conversation_repository.h"
 #include "db/connection.h"
 #include "db/statement.h"
@@ -26,8 +28,18 @@ ConversationRow readConversation(const db::Statement& row) {
                            row.columnText(1) == "group" ? ConversationType::group : ConversationType::direct,
                            row.columnOptionalText(2),
                            {},
+                           std::nullopt,
                            row.columnOptionalText(3),
                            row.columnText(4)};
+}
+
+// The newest live message of each conversation chosen by `scope` (a condition on c.id using ?1).
+std::string lastMessagesSql(std::string_view scope) {
+    return std::string(kSelectConversationMessages) +
+           "WHERE m.id IN (SELECT (SELECT id FROM conversation_messages"
+           " WHERE conversation_id = c.id AND deleted = 0 ORDER BY id DESC LIMIT 1)"
+           " FROM conversations c WHERE " +
+           std::string(scope) + ")";
 }
 
 std::string directKey(std::int64_t a, std::int64_t b) {
@@ -54,6 +66,11 @@ class SqliteConversationRepository final : public ConversationRepository {
                                    " WHERE user_id = ?1)"),
                         userId, *conversations);
         if (!filled) return std::unexpected(filled.error());
+        auto last = fillLastMessages(
+            *lease,
+            lastMessagesSql("c.id IN (SELECT conversation_id FROM conversation_members WHERE user_id = ?1)"),
+            userId, *conversations);
+        if (!last) return std::unexpected(last.error());
         return conversations;
     }
 
@@ -69,6 +86,8 @@ class SqliteConversationRepository final : public ConversationRepository {
         if (found->empty()) return std::nullopt;
         auto filled = fillMembers(*lease, membersSql("m.conversation_id = ?1"), conversationId, *found);
         if (!filled) return std::unexpected(filled.error());
+        auto last = fillLastMessages(*lease, lastMessagesSql("c.id = ?1"), conversationId, *found);
+        if (!last) return std::unexpected(last.error());
         return std::move(found->front());
     }
 
@@ -78,6 +97,17 @@ class SqliteConversationRepository final : public ConversationRepository {
             lease->prepare("SELECT 1 FROM conversation_members WHERE conversation_id = ?1 AND user_id = ?2");
         if (!row) return std::unexpected(row.error());
         return row->bind(1, conversationId).bind(2, userId).step();
+    }
+
+    std::expected<std::optional<std::int64_t>, db::DbError> findDirect(std::int64_t userId,
+                                                                       std::int64_t otherId) override {
+        auto lease = database_.lease();
+        auto row = lease->prepare("SELECT id FROM conversations WHERE direct_key = ?1");
+        if (!row) return std::unexpected(row.error());
+        auto found = row->bind(1, directKey(userId, otherId)).step();
+        if (!found) return std::unexpected(found.error());
+        if (!*found) return std::nullopt;
+        return row->columnInt64(0);
     }
 
     std::expected<std::int64_t, db::DbError> openDirect(std::int64_t userId, std::int64_t otherId,
@@ -120,7 +150,59 @@ class SqliteConversationRepository final : public ConversationRepository {
         return created;
     }
 
+    std::expected<bool, db::DbError> addToGroup(std::int64_t conversationId,
+                                                std::span<const std::int64_t> userIds,
+                                                const std::optional<std::string>& name,
+                                                std::size_t maxMembers, const std::string& now) override {
+        auto lease = database_.lease();
+        auto& connection = *lease;
+        auto transaction = db::Transaction::begin(connection);
+        if (!transaction) return std::unexpected(transaction.error());
+        if (auto ok = insertMembers(connection, conversationId, userIds, now); !ok)
+            return std::unexpected(ok.error());
+        auto count =
+            connection.prepare("SELECT count(*) FROM conversation_members WHERE conversation_id = ?1");
+        if (!count) return std::unexpected(count.error());
+        if (auto row = count->bind(1, conversationId).step(); !row) return std::unexpected(row.error());
+        // Dropping the transaction rolls the inserts back.
+        if (std::cmp_greater(count->columnInt64(0), maxMembers)) return false;
+        auto touch = connection.prepare(
+            "UPDATE conversations SET name = coalesce(?1, name), updated_at = ?2 WHERE id = ?3 AND type = "
+            "'group'");
+        if (!touch) return std::unexpected(touch.error());
+        if (auto ok = touch->bind(1, name).bind(2, now).bind(3, conversationId).run(); !ok)
+            return std::unexpected(ok.error());
+        if (auto ok = transaction->commit(); !ok) return std::unexpected(ok.error());
+        return true;
+    }
+
+    std::expected<void, db::DbError> rename(std::int64_t conversationId, const std::string& name,
+                                            const std::string& now) override {
+        auto lease = database_.lease();
+        auto update = lease->prepare(
+            "UPDATE conversations SET name = ?1, updated_at = ?2 WHERE id = ?3 AND type = 'group'");
+        if (!update) return std::unexpected(update.error());
+        return update->bind(1, name).bind(2, now).bind(3, conversationId).run();
+    }
+
   private:
+    // Runs `sql` (the newest live message of several conversations) and gives each its message.
+    static std::expected<void, db::DbError> fillLastMessages(db::Connection& connection,
+                                                             const std::string& sql, std::int64_t scopeId,
+                                                             std::vector<ConversationRow>& conversations) {
+        auto rows = connection.prepare(sql);
+        if (!rows) return std::unexpected(rows.error());
+        auto messages = rows->bind(1, scopeId).collect(readConversationMessage);
+        if (!messages) return std::unexpected(messages.error());
+        std::map<std::int64_t, ConversationRow*> byId;
+        for (auto& conversation : conversations) byId[conversation.id] = &conversation;
+        for (auto& message : *messages) {
+            if (const auto it = byId.find(message.conversationId); it != byId.end())
+                it->second->lastMessage = std::move(message);
+        }
+        return {};
+    }
+
     // Runs `sql` (members of several conversations, grouped by conversation) and puts each member into
     // its conversation.
     static std::expected<void, db::DbError> fillMembers(db::Connection& connection, const std::string& sql,

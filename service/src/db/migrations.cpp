@@ -322,6 +322,24 @@ constexpr Migration kMigrations[] = {
      "ALTER TABLE messages ADD COLUMN invoked_by_user_id INTEGER REFERENCES users(id);"
      "CREATE INDEX messages_by_invoker_in_channel ON messages (channel_id, invoked_by_user_id, id)"
      " WHERE invoked_by_user_id IS NOT NULL;"},
+    {11, "conversation_messages",
+     // Apart from channel messages, whose channel is required. As there, ids only grow, pages walk the
+     // (conversation_id, id) index, and a deleted message keeps its row so a reply still shows it is
+     // gone. A reply quotes a message of its own conversation: the pair is the key it points at.
+     "CREATE TABLE conversation_messages ("
+     " id INTEGER PRIMARY KEY,"
+     " conversation_id INTEGER NOT NULL REFERENCES conversations(id) ON DELETE CASCADE,"
+     " author_id INTEGER NOT NULL REFERENCES users(id),"
+     " content TEXT NOT NULL,"
+     " created_at TEXT NOT NULL,"
+     " edited_at TEXT,"
+     " deleted INTEGER NOT NULL DEFAULT 0 CHECK (deleted IN (0, 1)),"
+     " reply_to_message_id INTEGER,"
+     " FOREIGN KEY (conversation_id, reply_to_message_id)"
+     "  REFERENCES conversation_messages (conversation_id, id)"
+     ") STRICT;"
+     "CREATE UNIQUE INDEX conversation_messages_by_conversation"
+     " ON conversation_messages (conversation_id, id);"},
 };
 
 std::expected<int, DbError> currentVersion(Connection& connection) {

@@ -130,6 +130,7 @@ class FullService {
             "SELECT * FROM user_blocks ORDER BY blocker_id, blocked_id",
             "SELECT * FROM conversations ORDER BY id",
             "SELECT * FROM conversation_members ORDER BY conversation_id, user_id",
+            "SELECT * FROM conversation_messages ORDER BY id",
             "SELECT * FROM notifications ORDER BY id",
         };
         std::string dump;
