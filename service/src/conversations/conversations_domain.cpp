@@ -1,86 +1,43 @@
 #include "conversations/conversations_domain.h"
 
-#include <boost/json/array.hpp>
 #include <memory>
+#include <stdexcept>
 
-#include "conversations/conversation_json.h"
-#include "conversations/conversation_repository.h"
-#include "conversations/error_codes.h"
-#include "db/api_failure.h"
+#include "conversations/conversation_routes.h"
+#include "friends/friend_repository.h"
 #include "http/json_util.h"
 #include "hub/hub_service.h"
+#include "users/sqlite_user_repository.h"
 
 namespace parlune::service::conversations {
-namespace {
-
-namespace verb = boost::beast::http;
-using http::ApiError;
-using http::HandlerResult;
-using http::Request;
-using http::Response;
-
-// Conversations one is not part of answer as if they did not exist, so ids cannot be probed.
-ApiError conversationNotFound() {
-    return {verb::status::not_found,
-            std::string(error_code::kConversationNotFound),
-            "The conversation was not found.",
-            {}};
-}
-
-class ConversationRoutes {
-  public:
-    ConversationRoutes(std::shared_ptr<ConversationRepository> repository,
-                       const app::ServiceRegistry& services)
-        : repository_(std::move(repository)), services_(services) {}
-
-    HandlerResult list(Request& request) const {
-        auto conversations = repository_->listForMember(request.callerId());
-        if (!conversations) return std::unexpected(db::apiFailure("conversations", conversations.error()));
-        boost::json::array summaries;
-        summaries.reserve(conversations->size());
-        for (const auto& conversation : *conversations)
-            summaries.emplace_back(summaryJson(conversation, services_));
-        return Response::json(summaries);
-    }
-
-    HandlerResult get(Request& request) const {
-        const auto conversationId = http::idFromString(request.pathParam("conversationId"));
-        if (!conversationId) return std::unexpected(conversationNotFound());
-        auto conversation = repository_->findForMember(*conversationId, request.callerId());
-        if (!conversation) return std::unexpected(db::apiFailure("conversations", conversation.error()));
-        if (!*conversation) return std::unexpected(conversationNotFound());
-        return Response::json(summaryJson(**conversation, services_));
-    }
-
-    [[nodiscard]] bool mayJoinGroup(const std::string& userId, const std::string& conversationId) const {
-        const auto user = http::idFromString(userId);
-        const auto conversation = http::idFromString(conversationId);
-        if (!user || !conversation) return false;
-        auto member = repository_->isMember(*conversation, *user);
-        return member && *member;
-    }
-
-  private:
-    std::shared_ptr<ConversationRepository> repository_;
-    const app::ServiceRegistry& services_;
-};
-
-}  // namespace
 
 void registerRoutes(app::AppContext& context) {
-    std::shared_ptr<ConversationRepository> repository = makeSqliteConversationRepository(context.database);
-    context.services.provide(repository);
-    auto routes = std::make_shared<ConversationRoutes>(repository, context.services);
+    auto friends = context.services.find<friends::FriendRepository>();
+    if (!friends) throw std::logic_error("the conversations domain registers after the friends domain");
+    auto hub = context.services.find<hub::HubService>();
+    auto contacts = std::make_shared<ContactRules>(
+        friends, std::make_shared<users::SqliteUserRepository>(context.database), context.services);
+    const ConversationDomain domain{
+        .conversations = makeSqliteConversationRepository(context.database),
+        .messages = makeSqliteConversationMessageRepository(context.database),
+        .contacts = contacts,
+        .announcer = std::make_shared<const ConversationAnnouncer>(hub, contacts, context.services),
+    };
+    context.services.provide(domain.conversations);
+    context.services.provide(domain.messages);
+    context.services.provide(contacts);
+    registerConversationRoutes(context, domain);
+    registerMessageRoutes(context, domain);
 
-    context.router.add(verb::verb::get, "/api/conversations",
-                       [routes](Request& r) { return routes->list(r); });
-    context.router.add(verb::verb::get, "/api/conversations/:conversationId",
-                       [routes](Request& r) { return routes->get(r); });
-
-    if (auto hub = context.services.find<hub::HubService>()) {
+    if (hub) {
         hub->setGroupAccessRule(hub::GroupKind::conversation,
-                                [routes](const std::string& userId, const std::string& id) {
-                                    return routes->mayJoinGroup(userId, id);
+                                [conversations = domain.conversations](const std::string& userId,
+                                                                       const std::string& conversationId) {
+                                    const auto user = http::idFromString(userId);
+                                    const auto conversation = http::idFromString(conversationId);
+                                    if (!user || !conversation) return false;
+                                    auto member = conversations->isMember(*conversation, *user);
+                                    return member && *member;
                                 });
     }
 }

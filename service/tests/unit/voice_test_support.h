@@ -19,6 +19,7 @@
 #include "auth/auth_routes.h"
 #include "conversations/conversation_repository.h"
 #include "conversations/conversations_domain.h"
+#include "friends/friends_domain.h"
 #include "http/json_util.h"
 #include "hub/hub_domain.h"
 #include "hub_test_client.h"
@@ -244,8 +245,9 @@ class VoiceFixture : public ::testing::Test {
         authOptions.passwordCost = auth::PasswordHashCost::minimal();
         authOptions.registrationsPerAddress = {0, std::chrono::minutes(1)};
         return {storage::registerRoutes,       auth::domainWith(authOptions), hub::registerRoutes,
-                users::registerRoutes,         servers::registerRoutes,       conversations::registerRoutes,
-                notifications::registerRoutes, std::move(mediaDomain),        voice::domainWith(options)};
+                users::registerRoutes,         servers::registerRoutes,       friends::registerRoutes,
+                conversations::registerRoutes, notifications::registerRoutes, std::move(mediaDomain),
+                voice::domainWith(options)};
     }
 
   protected:
