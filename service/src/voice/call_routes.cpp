@@ -36,6 +36,8 @@ class CallRoutes {
         auto conversation =
             openConversation(*domain_.conversations, request.pathParam("conversationId"), userId);
         if (!conversation) return std::unexpected(conversation.error());
+        if (auto open = mayCallIn(*domain_.contacts, *conversation, userId); !open)
+            return std::unexpected(open.error());
         if (auto allowed =
                 pings_.consume(http::idToString(userId) + ':' + http::idToString(conversation->id));
             !allowed)

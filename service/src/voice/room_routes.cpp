@@ -42,6 +42,8 @@ class RoomRoutes {
         auto conversation =
             openConversation(*domain_.conversations, request.pathParam("conversationId"), userId);
         if (!conversation) return std::unexpected(conversation.error());
+        if (auto open = mayCallIn(*domain_.contacts, *conversation, userId); !open)
+            return std::unexpected(open.error());
         const auto self = std::ranges::find_if(
             conversation->members, [userId](const auto& member) { return member.person.id == userId; });
         if (self == conversation->members.end()) return std::unexpected(accountGone());

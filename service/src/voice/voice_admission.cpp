@@ -79,6 +79,20 @@ std::expected<conversations::ConversationRow, http::ApiError> openConversation(
     return std::move(**conversation);
 }
 
+std::expected<void, http::ApiError> mayCallIn(const conversations::ContactRules& contacts,
+                                              const conversations::ConversationRow& conversation,
+                                              std::int64_t userId) {
+    auto blocked = contacts.directLineBlocked(conversation, userId);
+    if (!blocked) return std::unexpected(db::apiFailure("voice", blocked.error()));
+    if (*blocked) {
+        return std::unexpected(http::ApiError{verb::status::forbidden,
+                                              std::string(error_code::kConversationCallBlocked),
+                                              "A block stands between the members of this conversation.",
+                                              {}});
+    }
+    return {};
+}
+
 Admission admitToConversation(std::int64_t conversationId) {
     return {VoiceRoom::conversation(conversationId), true, false};
 }

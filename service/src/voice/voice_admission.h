@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conversations/contact_rules.h"
 #include "conversations/conversation_repository.h"
 #include "http/api_error.h"
 #include "servers/channel_access.h"
@@ -45,6 +46,12 @@ std::expected<Admission, http::ApiError> admitToChannel(const servers::ChannelAc
 std::expected<conversations::ConversationRow, http::ApiError> openConversation(
     conversations::ConversationRepository& conversations, std::string_view conversationId,
     std::int64_t userId);
+
+// Joining or ringing a direct conversation's call is refused while either member blocks the other;
+// a group's call stays open to every member.
+std::expected<void, http::ApiError> mayCallIn(const conversations::ContactRules& contacts,
+                                              const conversations::ConversationRow& conversation,
+                                              std::int64_t userId);
 
 // Any member of a conversation may talk in its call; screen sharing and the camera belong to channels.
 Admission admitToConversation(std::int64_t conversationId);

@@ -92,10 +92,12 @@ void registerVoice(app::AppContext& context, const VoiceOptions& options) {
         .channels = context.services.find<servers::ChannelRepository>(),
         .members = context.services.find<servers::MemberRepository>(),
         .conversations = context.services.find<conversations::ConversationRepository>(),
+        .contacts = context.services.find<conversations::ContactRules>(),
         .notifications = context.services.find<notifications::NotificationRepository>(),
         .hub = context.services.find<hub::HubService>(),
     };
-    if (!domain.access || !domain.permissions || !domain.channels || !domain.members || !domain.conversations)
+    if (!domain.access || !domain.permissions || !domain.channels || !domain.members ||
+        !domain.conversations || !domain.contacts)
         throw std::logic_error("the voice domain registers after the servers and conversations domains");
     domain.roster = std::make_shared<VoiceRoster>(
         makeInMemoryVoicePresence(), VoiceAnnouncer(domain.access, domain.directory, domain.hub));

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/app_context.h"
+#include "conversations/contact_rules.h"
 #include "conversations/conversation_repository.h"
 #include "hub/hub_service.h"
 #include "notifications/notification_repository.h"
@@ -27,6 +28,7 @@ struct VoiceDomain {
     std::shared_ptr<servers::ChannelRepository> channels;
     std::shared_ptr<servers::MemberRepository> members;
     std::shared_ptr<conversations::ConversationRepository> conversations;
+    std::shared_ptr<const conversations::ContactRules> contacts;
     std::shared_ptr<notifications::NotificationRepository> notifications;  // null: pings only on the hub
     std::shared_ptr<hub::HubService> hub;                                  // null: nothing is announced
 };
