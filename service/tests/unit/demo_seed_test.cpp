@@ -75,6 +75,7 @@ TEST(DemoSeed, FillsAnEmptyStoreOnceWithAccountsThatShareAServer) {
     const auto conversations = service.call(verb::get, "/api/conversations", tokens["deniz"]).json();
     ASSERT_EQ(conversations.as_array().size(), 1U);
     EXPECT_EQ(overview.at("friends").at(0).at("directConversationId"), conversations.at(0).at("id"));
+    EXPECT_EQ(conversations.at(0).at("lastMessage").at("authorDisplayName"), boost::json::value("Ada Kaya"));
     EXPECT_EQ(overview.at("incomingRequests").at(0).at("user").at("username"), boost::json::value("mert"));
     const auto unread = service.call(verb::get, "/api/notifications/unread-count", tokens["deniz"]).json();
     EXPECT_EQ(unread.at("unreadCount").as_int64(), 2);
