@@ -6,6 +6,7 @@ import { path } from '../api/http';
 import { isJsonArray, isJsonObject } from '../records';
 import type { ConversationSummary, FriendsOverview, VoiceSnapshotParticipant } from '../records';
 import { authorizedFetch } from '../session/authorizedFetch';
+import { coalescedReload } from './coalescedReload';
 import { useConversationStore } from './conversationStore';
 import { useFriendsStore } from './friendsStore';
 import { voiceParticipantFromEntry } from './voiceParticipants';
@@ -39,14 +40,22 @@ async function fetchJson(apiPath: string): Promise<unknown> {
   }
 }
 
-export async function reloadFriendsOverview(): Promise<void> {
+const reloadOverviewOnce = coalescedReload(async () => {
   const data = await fetchJson('/friends');
   if (isFriendsOverview(data)) useFriendsStore.getState().applyOverview(data);
+});
+
+export function reloadFriendsOverview(): Promise<void> {
+  return reloadOverviewOnce('overview');
 }
 
-export async function reloadConversation(conversationId: string): Promise<void> {
+const reloadConversationOnce = coalescedReload(async (conversationId) => {
   const data = await fetchJson(path`/conversations/${conversationId}`);
   if (isConversationSummary(data)) useConversationStore.getState().upsertConversationSummary(data);
+});
+
+export function reloadConversation(conversationId: string): Promise<void> {
+  return reloadConversationOnce(conversationId);
 }
 
 /** Who is in the conversation's call now; a failed read shows nobody. */
