@@ -3,23 +3,9 @@
 #include <boost/json/array.hpp>
 
 #include "http/json_util.h"
+#include "messages/message_json.h"
 
 namespace parlune::service::conversations {
-namespace {
-
-boost::json::value replyJson(const std::optional<messages::ReplyRow>& reply) {
-    if (!reply) return nullptr;
-    return boost::json::object{
-        {"authorId", http::idToString(reply->authorId)},
-        {"authorDisplayName", reply->authorDisplayName},
-        {"authorAvatarUrl", http::nullableText(reply->authorAvatarUrl)},
-        // What was deleted is not quoted any more.
-        {"content", reply->deleted ? std::string() : reply->content},
-        {"isDeleted", reply->deleted},
-    };
-}
-
-}  // namespace
 
 boost::json::object summaryJson(const ConversationRow& conversation, const app::ServiceRegistry& services) {
     boost::json::array members;
@@ -55,7 +41,7 @@ boost::json::object conversationMessageJson(const ConversationMessageRow& messag
         {"editedAt", http::nullableText(message.editedAt)},
         {"pinnedAt", nullptr},
         {"isDeleted", message.deleted},
-        {"replyTo", replyJson(message.replyTo)},
+        {"replyTo", messages::replyJson(message.replyTo)},
         {"forwardedFrom", nullptr},
         {"attachments", boost::json::array{}},
         {"reactions", boost::json::array{}},

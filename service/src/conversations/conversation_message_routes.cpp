@@ -19,26 +19,11 @@ using http::HandlerResult;
 using http::Request;
 using http::Response;
 
-// The page sizes of channel history, so both timelines page alike.
-constexpr std::int64_t kDefaultPageSize = 50;
-constexpr std::int64_t kMaxPageSize = 100;
-constexpr std::int64_t kDefaultContextSide = 25;
-constexpr std::int64_t kMaxContextSide = 100;
-
 boost::json::array messagesArray(const std::vector<ConversationMessageRow>& rows) {
     boost::json::array answer;
     answer.reserve(rows.size());
     for (const auto& row : rows) answer.emplace_back(conversationMessageJson(row));
     return answer;
-}
-
-// Older than the given message id; an empty value means the newest page.
-std::expected<std::optional<std::int64_t>, ApiError> beforeQuery(const Request& request) {
-    const auto text = request.query("before");
-    if (!text || text->empty()) return std::nullopt;
-    const auto id = http::idFromString(*text);
-    if (!id) return std::unexpected(ApiError::validation("before", "before must be a message id."));
-    return id;
 }
 
 ApiError replyTargetNotFound() {
@@ -55,15 +40,14 @@ class MessageRoutes {
     HandlerResult page(Request& request) const {
         auto conversation = openForCaller(*domain_.conversations, request);
         if (!conversation) return std::unexpected(conversation.error());
-        auto limit = messages::countQuery(request, "limit", kDefaultPageSize, 1, kMaxPageSize);
-        if (!limit) return std::unexpected(limit.error());
-        auto before = beforeQuery(request);
-        if (!before) return std::unexpected(before.error());
+        // Channel history's paging, so both timelines page alike.
+        auto query = messages::pageQuery(request);
+        if (!query) return std::unexpected(query.error());
 
         // One more than asked tells whether older messages remain.
-        auto rows = domain_.messages->olderThan(conversation->id, *before, *limit + 1);
+        auto rows = domain_.messages->olderThan(conversation->id, query->before, query->limit + 1);
         if (!rows) return std::unexpected(storageFailed(rows.error()));
-        const bool hasMore = std::cmp_greater(rows->size(), *limit);
+        const bool hasMore = std::cmp_greater(rows->size(), query->limit);
         if (hasMore) rows->erase(rows->begin());
         boost::json::value oldestId = nullptr;
         if (!rows->empty()) oldestId = boost::json::value(http::idToString(rows->front().id));
@@ -74,18 +58,16 @@ class MessageRoutes {
     HandlerResult context(Request& request) const {
         auto conversation = openForCaller(*domain_.conversations, request);
         if (!conversation) return std::unexpected(conversation.error());
-        auto before = messages::countQuery(request, "before", kDefaultContextSide, 0, kMaxContextSide);
-        if (!before) return std::unexpected(before.error());
-        auto after = messages::countQuery(request, "after", kDefaultContextSide, 0, kMaxContextSide);
-        if (!after) return std::unexpected(after.error());
+        auto sides = messages::contextQuery(request);
+        if (!sides) return std::unexpected(sides.error());
         auto target = pathMessage(request, conversation->id);
         if (!target) return std::unexpected(target.error());
 
-        auto older = domain_.messages->olderThan(conversation->id, target->id, *before + 1);
+        auto older = domain_.messages->olderThan(conversation->id, target->id, sides->before + 1);
         if (!older) return std::unexpected(storageFailed(older.error()));
-        auto newer = domain_.messages->newerThan(conversation->id, target->id, *after);
+        auto newer = domain_.messages->newerThan(conversation->id, target->id, sides->after);
         if (!newer) return std::unexpected(storageFailed(newer.error()));
-        const bool hasOlder = std::cmp_greater(older->size(), *before);
+        const bool hasOlder = std::cmp_greater(older->size(), sides->before);
         if (hasOlder) older->erase(older->begin());
         const auto targetId = target->id;
         older->push_back(std::move(*target));

@@ -69,4 +69,31 @@ std::expected<std::int64_t, http::ApiError> countQuery(const http::Request& requ
     return std::clamp(value, min, max);
 }
 
+namespace {
+
+constexpr std::int64_t kDefaultPageSize = 50;
+constexpr std::int64_t kMaxPageSize = 100;
+constexpr std::int64_t kDefaultContextSide = 25;
+constexpr std::int64_t kMaxContextSide = 100;
+
+}  // namespace
+
+std::expected<PageQuery, http::ApiError> pageQuery(const http::Request& request) {
+    auto limit = countQuery(request, "limit", kDefaultPageSize, 1, kMaxPageSize);
+    if (!limit) return std::unexpected(limit.error());
+    const auto text = request.query("before");
+    if (!text || text->empty()) return PageQuery{std::nullopt, *limit};
+    const auto before = http::idFromString(*text);
+    if (!before) return std::unexpected(http::ApiError::validation("before", "before must be a message id."));
+    return PageQuery{before, *limit};
+}
+
+std::expected<ContextQuery, http::ApiError> contextQuery(const http::Request& request) {
+    auto before = countQuery(request, "before", kDefaultContextSide, 0, kMaxContextSide);
+    if (!before) return std::unexpected(before.error());
+    auto after = countQuery(request, "after", kDefaultContextSide, 0, kMaxContextSide);
+    if (!after) return std::unexpected(after.error());
+    return ContextQuery{*before, *after};
+}
+
 }  // namespace parlune::service::messages

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <expected>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,5 +41,20 @@ http::ApiError storageFailed(const db::DbError& error);
 std::expected<std::int64_t, http::ApiError> countQuery(const http::Request& request, std::string_view name,
                                                        std::int64_t fallback, std::int64_t min,
                                                        std::int64_t max);
+
+// A page of history: `limit` messages older than `before` (the newest page without it). Channels and
+// conversations page alike.
+struct PageQuery {
+    std::optional<std::int64_t> before;
+    std::int64_t limit = 0;
+};
+std::expected<PageQuery, http::ApiError> pageQuery(const http::Request& request);
+
+// How many messages to show on each side of a message.
+struct ContextQuery {
+    std::int64_t before = 0;
+    std::int64_t after = 0;
+};
+std::expected<ContextQuery, http::ApiError> contextQuery(const http::Request& request);
 
 }  // namespace parlune::service::messages

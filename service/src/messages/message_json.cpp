@@ -7,18 +7,6 @@
 namespace parlune::service::messages {
 namespace {
 
-boost::json::value replyJson(const std::optional<ReplyRow>& reply) {
-    if (!reply) return nullptr;
-    return boost::json::object{
-        {"authorId", http::idToString(reply->authorId)},
-        {"authorDisplayName", reply->authorDisplayName},
-        {"authorAvatarUrl", http::nullableText(reply->authorAvatarUrl)},
-        // What was deleted is not quoted any more.
-        {"content", reply->deleted ? std::string() : reply->content},
-        {"isDeleted", reply->deleted},
-    };
-}
-
 boost::json::value invokerJson(const std::optional<InvokerRow>& invoker) {
     if (!invoker) return nullptr;
     return boost::json::object{
@@ -47,6 +35,18 @@ boost::json::array attachmentsJson(const std::vector<AttachmentRow>& attachments
 }
 
 }  // namespace
+
+boost::json::value replyJson(const std::optional<ReplyRow>& reply) {
+    if (!reply) return nullptr;
+    return boost::json::object{
+        {"authorId", http::idToString(reply->authorId)},
+        {"authorDisplayName", reply->authorDisplayName},
+        {"authorAvatarUrl", http::nullableText(reply->authorAvatarUrl)},
+        // What was deleted is not quoted any more.
+        {"content", reply->deleted ? std::string() : reply->content},
+        {"isDeleted", reply->deleted},
+    };
+}
 
 boost::json::object messageJson(const MessageRow& message, const storage::UploadService* uploads) {
     return {

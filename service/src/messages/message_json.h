@@ -1,6 +1,7 @@
 #pragma once
 
 #include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,9 @@ inline constexpr std::chrono::hours kAttachmentUrlLifetime{1};
 // A bot's answer to a slash command names who ran it in `invokedBy` ({userId, username, displayName});
 // it is null on every other message.
 boost::json::object messageJson(const MessageRow& message, const storage::UploadService* uploads);
+
+// The quoted message of a reply as the client reads it (ReplyReference); null without one.
+boost::json::value replyJson(const std::optional<ReplyRow>& reply);
 
 // The ChannelReadState the client reads.
 boost::json::object readStateJson(std::int64_t channelId, const std::optional<ReadMarkerRow>& marker,
