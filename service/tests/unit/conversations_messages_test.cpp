@@ -185,7 +185,7 @@ TEST_F(ConversationMessages, MembersHearOfEachMessageAndOthersAreNotified) {
     preview += "…";
 
     for (auto* hub : {denizHub.get(), adaHub.get(), mertHub.get()}) {
-        const auto events = eventsSoFar(*hub);
+        const auto events = hub->eventsSoFar();
         EXPECT_EQ(named(events, "ConversationMessageCreated"), std::vector<json::value>{message});
         EXPECT_EQ(named(events, "ConversationUpdated"), std::vector<json::value>{updated});
         const auto notices = named(events, "NotificationCreated");
@@ -210,12 +210,12 @@ TEST_F(ConversationMessages, MembersHearOfEachMessageAndOthersAreNotified) {
     const json::value deleted =
         json::object{{"conversationId", idText(social.groupId)}, {"messageId", messageId}};
     for (auto* hub : {denizHub.get(), adaHub.get(), mertHub.get()}) {
-        const auto events = eventsSoFar(*hub);
+        const auto events = hub->eventsSoFar();
         EXPECT_EQ(named(events, "ConversationMessageUpdated"), std::vector<json::value>{edited.json()});
         EXPECT_EQ(named(events, "ConversationMessageDeleted"), std::vector<json::value>{deleted});
         EXPECT_EQ(named(events, "ConversationUpdated"), (std::vector<json::value>{updated, updated}));
     }
-    EXPECT_TRUE(eventsSoFar(*zoeHub).empty());
+    EXPECT_TRUE(zoeHub->eventsSoFar().empty());
 }
 
 }  // namespace

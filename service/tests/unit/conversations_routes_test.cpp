@@ -208,9 +208,9 @@ TEST_F(ConversationRoutes, AddingToADirectConversationStartsANewGroupAndKeepsThe
               (std::vector<std::string>{deniz.id, ada.id}));
 
     const json::value updated = json::object{{"conversationId", groupId}};
-    EXPECT_EQ(named(eventsSoFar(*denizHub), "ConversationUpdated"), std::vector<json::value>{updated});
+    EXPECT_EQ(named(denizHub->eventsSoFar(), "ConversationUpdated"), std::vector<json::value>{updated});
     for (auto* hub : {adaHub.get(), leaHub.get()}) {
-        const auto events = eventsSoFar(*hub);
+        const auto events = hub->eventsSoFar();
         EXPECT_EQ(named(events, "ConversationUpdated"), std::vector<json::value>{updated});
         const auto notices = named(events, "NotificationCreated");
         ASSERT_EQ(notices.size(), 1U);
@@ -240,10 +240,10 @@ TEST_F(ConversationRoutes, TheOwnerGrowsAndRenamesAGroupAndEveryMemberHearsOfIt)
     EXPECT_GT(renamed.json().at("updatedAt").as_string(), "2026-01-04T10:00:00.000Z") << "when it was made";
 
     const json::value updated = json::object{{"conversationId", idText(social.groupId)}};
-    const auto mertEvents = eventsSoFar(*mertHub);
+    const auto mertEvents = mertHub->eventsSoFar();
     EXPECT_EQ(named(mertEvents, "ConversationUpdated"), (std::vector<json::value>{updated, updated}));
     EXPECT_TRUE(named(mertEvents, "NotificationCreated").empty()) << "mert was there already";
-    const auto leaEvents = eventsSoFar(*leaHub);
+    const auto leaEvents = leaHub->eventsSoFar();
     EXPECT_EQ(named(leaEvents, "ConversationUpdated"), (std::vector<json::value>{updated, updated}));
     ASSERT_EQ(named(leaEvents, "NotificationCreated").size(), 1U);
 }

@@ -21,10 +21,7 @@ class ConversationsFixture : public ::testing::Test {
     using verb = boost::beast::http::verb;
     using Account = FullService::Account;
 
-    struct Event {
-        std::string name;
-        boost::json::value payload;
-    };
+    using Event = HubTestClient::Event;
 
     ConversationsFixture() {
         auto friends = service.repository<friends::FriendRepository>();
@@ -75,23 +72,6 @@ class ConversationsFixture : public ::testing::Test {
         auto client = HubTestClient::open(service.server(), account.accessToken);
         EXPECT_TRUE(client);
         return client;
-    }
-    // Every event the client received before now: a ping's completion marks the end.
-    static std::vector<Event> eventsSoFar(HubTestClient& client) {
-        client.invoke("Ping", std::nullopt, "sentinel");
-        std::vector<Event> events;
-        while (true) {
-            auto record = client.nextRecord();
-            if (!record) {
-                ADD_FAILURE() << "the hub connection ended: " << record.error().message();
-                return events;
-            }
-            const auto& message = record->as_object();
-            if (message.contains("invocationId") && message.at("invocationId") == "sentinel") return events;
-            if (message.at("type") == 1)
-                events.push_back(
-                    {std::string(message.at("target").as_string()), message.at("arguments").at(0)});
-        }
     }
     static std::vector<boost::json::value> named(const std::vector<Event>& events, std::string_view name) {
         std::vector<boost::json::value> payloads;

@@ -19,27 +19,7 @@ namespace json = boost::json;
 
 using Account = FullService::Account;
 
-struct Event {
-    std::string name;
-    json::value payload;
-};
-
-// Every event the client received before now: a ping's completion marks the end.
-std::vector<Event> eventsSoFar(HubTestClient& client) {
-    client.invoke("Ping", std::nullopt, "sentinel");
-    std::vector<Event> events;
-    while (true) {
-        auto record = client.nextRecord();
-        if (!record) {
-            ADD_FAILURE() << "the hub connection ended: " << record.error().message();
-            return events;
-        }
-        const auto& message = record->as_object();
-        if (message.contains("invocationId") && message.at("invocationId") == "sentinel") return events;
-        if (message.at("type") == 1)
-            events.push_back({std::string(message.at("target").as_string()), message.at("arguments").at(0)});
-    }
-}
+using Event = HubTestClient::Event;
 
 // The payloads of the events of one name, in order.
 std::vector<json::value> payloadsOf(const std::vector<Event>& events, std::string_view name) {
@@ -202,15 +182,15 @@ TEST_F(FriendRoutes, RequestAcceptAndRemoveTellBothSides) {
                                {"requesterId", zoe.id},
                                {"addresseeId", ada.id},
                                {"state", "pending"}};
-    EXPECT_EQ(payloadsOf(eventsSoFar(*zoeHub), "FriendshipUpdated"), std::vector<json::value>{pending});
-    const auto adaEvents = eventsSoFar(*adaHub);
+    EXPECT_EQ(payloadsOf(zoeHub->eventsSoFar(), "FriendshipUpdated"), std::vector<json::value>{pending});
+    const auto adaEvents = adaHub->eventsSoFar();
     EXPECT_EQ(payloadsOf(adaEvents, "FriendshipUpdated"), std::vector<json::value>{pending});
     const auto received = payloadsOf(adaEvents, "NotificationCreated");
     ASSERT_EQ(received.size(), 1U);
     EXPECT_EQ(received[0].at("type"), json::value("friend_request_received"));
     EXPECT_EQ(received[0].at("friendshipId"), json::value(friendshipId));
     EXPECT_EQ(received[0].at("actor").at("userId"), json::value(zoe.id));
-    const auto denizEvents = eventsSoFar(*denizHub);
+    const auto denizEvents = denizHub->eventsSoFar();
     EXPECT_TRUE(payloadsOf(denizEvents, "FriendshipUpdated").empty()) << "nobody else hears of it";
     EXPECT_TRUE(payloadsOf(denizEvents, "NotificationCreated").empty());
     EXPECT_EQ(userIds(overview(ada).at("incomingRequests")), (std::vector<std::string>{zoe.id}));
@@ -221,8 +201,9 @@ TEST_F(FriendRoutes, RequestAcceptAndRemoveTellBothSides) {
     EXPECT_EQ(accepted.json().at("directConversationId"), json::value(nullptr));
     auto acceptedEvent = pending;
     acceptedEvent["state"] = "accepted";
-    EXPECT_EQ(payloadsOf(eventsSoFar(*adaHub), "FriendshipUpdated"), std::vector<json::value>{acceptedEvent});
-    const auto zoeEvents = eventsSoFar(*zoeHub);
+    EXPECT_EQ(payloadsOf(adaHub->eventsSoFar(), "FriendshipUpdated"),
+              std::vector<json::value>{acceptedEvent});
+    const auto zoeEvents = zoeHub->eventsSoFar();
     EXPECT_EQ(payloadsOf(zoeEvents, "FriendshipUpdated"), std::vector<json::value>{acceptedEvent});
     ASSERT_EQ(payloadsOf(zoeEvents, "NotificationCreated").size(), 1U);
     EXPECT_EQ(payloadsOf(zoeEvents, "NotificationCreated")[0].at("actor").at("userId"), json::value(ada.id));
@@ -233,9 +214,9 @@ TEST_F(FriendRoutes, RequestAcceptAndRemoveTellBothSides) {
                 "friends.request_not_found");
 
     ASSERT_EQ(send(verb::delete_, "/api/friends/" + ada.id, zoe).status, 204U);
-    EXPECT_EQ(payloadsOf(eventsSoFar(*zoeHub), "FriendshipRemoved"),
+    EXPECT_EQ(payloadsOf(zoeHub->eventsSoFar(), "FriendshipRemoved"),
               (std::vector<json::value>{json::object{{"userId", ada.id}}}));
-    EXPECT_EQ(payloadsOf(eventsSoFar(*adaHub), "FriendshipRemoved"),
+    EXPECT_EQ(payloadsOf(adaHub->eventsSoFar(), "FriendshipRemoved"),
               (std::vector<json::value>{json::object{{"userId", zoe.id}}}));
     EXPECT_TRUE(overview(zoe).at("friends").as_array().empty());
     EXPECT_EQ(userIds(overview(ada).at("friends")), (std::vector<std::string>{deniz.id}));
@@ -249,7 +230,7 @@ TEST_F(FriendRoutes, AcceptingNamesThePairsDirectConversation) {
     const auto accepted = requestAction(deniz, verb::post, social_.requestId, "/accept");
     ASSERT_EQ(accepted.status, 200U) << accepted.body;
     EXPECT_EQ(accepted.json().at("directConversationId"), json::value(http::idToString(*direct)));
-    const auto updates = payloadsOf(eventsSoFar(*mertHub), "FriendshipUpdated");
+    const auto updates = payloadsOf(mertHub->eventsSoFar(), "FriendshipUpdated");
     ASSERT_EQ(updates.size(), 1U);
     EXPECT_EQ(updates[0].at("directConversationId"), json::value(http::idToString(*direct)));
     const auto mertFriends = overview(mert).at("friends");
@@ -259,7 +240,7 @@ TEST_F(FriendRoutes, AcceptingNamesThePairsDirectConversation) {
 TEST_F(FriendRoutes, ARejectedRequestCanBeAskedAgainFromEitherSide) {
     auto mertHub = hubOf(mert);
     ASSERT_EQ(requestAction(deniz, verb::post, social_.requestId, "/reject").status, 204U);
-    const auto updates = payloadsOf(eventsSoFar(*mertHub), "FriendshipUpdated");
+    const auto updates = payloadsOf(mertHub->eventsSoFar(), "FriendshipUpdated");
     ASSERT_EQ(updates.size(), 1U);
     EXPECT_EQ(updates[0].at("state"), json::value("rejected"));
     EXPECT_TRUE(overview(mert).at("outgoingRequests").as_array().empty());
@@ -275,7 +256,7 @@ TEST_F(FriendRoutes, ARejectedRequestCanBeAskedAgainFromEitherSide) {
 
     // Withdrawn, it is gone for both.
     ASSERT_EQ(requestAction(deniz, verb::delete_, social_.requestId).status, 204U);
-    EXPECT_EQ(payloadsOf(eventsSoFar(*mertHub), "FriendshipUpdated").back().at("state"),
+    EXPECT_EQ(payloadsOf(mertHub->eventsSoFar(), "FriendshipUpdated").back().at("state"),
               json::value("cancelled"));
     EXPECT_TRUE(overview(mert).at("incomingRequests").as_array().empty());
     EXPECT_EQ(search(mert, "deniz").at(0).at("relationshipState"), json::value("none"));
@@ -288,7 +269,7 @@ TEST_F(FriendRoutes, ABlockEndsTheFriendshipAndHidesTheBlocker) {
     ASSERT_EQ(block().status, 204U);
     const json::object blocked{{"blockerId", ada.id}, {"blockedId", deniz.id}, {"isBlocked", true}};
     for (auto* hub : {adaHub.get(), denizHub.get()}) {
-        const auto events = eventsSoFar(*hub);
+        const auto events = hub->eventsSoFar();
         EXPECT_EQ(payloadsOf(events, "UserBlockUpdated"), std::vector<json::value>{blocked});
         EXPECT_EQ(payloadsOf(events, "FriendshipRemoved").size(), 1U);
     }
@@ -307,7 +288,7 @@ TEST_F(FriendRoutes, ABlockEndsTheFriendshipAndHidesTheBlocker) {
     ASSERT_EQ(send(verb::delete_, "/api/friends/blocks/" + deniz.id, ada).status, 204U);
     auto unblocked = blocked;
     unblocked["isBlocked"] = false;
-    EXPECT_EQ(payloadsOf(eventsSoFar(*denizHub), "UserBlockUpdated"), std::vector<json::value>{unblocked});
+    EXPECT_EQ(payloadsOf(denizHub->eventsSoFar(), "UserBlockUpdated"), std::vector<json::value>{unblocked});
     EXPECT_TRUE(overview(deniz).at("blockedByUsers").as_array().empty());
     EXPECT_EQ(request(deniz, ada).status, 201U);
 }
@@ -398,10 +379,10 @@ TEST_F(FriendRoutes, FriendsHearPresenceChanges) {
     const auto changed = social_.service.callJson(verb::patch, "/api/users/me", ada.accessToken,
                                                   json::object{{"status", "dnd"}});
     ASSERT_EQ(changed.status, 200U) << changed.body;
-    const auto heard = payloadsOf(eventsSoFar(*denizHub), "FriendPresenceChanged");
+    const auto heard = payloadsOf(denizHub->eventsSoFar(), "FriendPresenceChanged");
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.back(), (json::object{{"userId", ada.id}, {"status", "dnd"}}));
-    EXPECT_TRUE(payloadsOf(eventsSoFar(*zoeHub), "FriendPresenceChanged").empty());
+    EXPECT_TRUE(payloadsOf(zoeHub->eventsSoFar(), "FriendPresenceChanged").empty());
 }
 
 TEST_F(FriendRoutes, MentionsAndRepliesSkipWhoBlockedTheAuthor) {

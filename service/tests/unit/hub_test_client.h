@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "hub/protocol.h"
 #include "test_server.h"
@@ -100,6 +101,30 @@ class HubTestClient {
                 return records;
             }
             records.push_back(std::move(*record));
+        }
+    }
+
+    // An event the service pushed: its name and first argument.
+    struct Event {
+        std::string name;
+        boost::json::value payload;
+    };
+
+    // Every event received before now: the completion of a ping sent now marks the end.
+    std::vector<Event> eventsSoFar() {
+        invoke("Ping", std::nullopt, "sentinel");
+        std::vector<Event> events;
+        while (true) {
+            auto record = nextRecord();
+            if (!record) {
+                ADD_FAILURE() << "the hub connection ended: " << record.error().message();
+                return events;
+            }
+            const auto& message = record->as_object();
+            if (message.contains("invocationId") && message.at("invocationId") == "sentinel") return events;
+            if (message.at("type") == 1)
+                events.push_back(
+                    {std::string(message.at("target").as_string()), message.at("arguments").at(0)});
         }
     }
 

@@ -87,7 +87,7 @@ TEST_F(VoiceMove, Refusals) {
         SCOPED_TRACE(c.name);
         expectError(move(c.who, c.target, c.body), c.status, c.code);
     }
-    EXPECT_TRUE(eventsSoFar(*juniorHub).empty());
+    EXPECT_TRUE(juniorHub->eventsSoFar().empty());
 }
 
 TEST_F(VoiceMove, AsksOnlyTheMovedMembersClientToSwitch) {
@@ -99,9 +99,9 @@ TEST_F(VoiceMove, AsksOnlyTheMovedMembersClientToSwitch) {
     EXPECT_EQ(move(moderator_, junior_.id, to(lounge_)).status, 204U);
     const json::value requested =
         json::object{{"serverId", serverId_}, {"fromChannelId", voice_}, {"toChannelId", lounge_}};
-    EXPECT_EQ(named(eventsSoFar(*juniorHub), "VoiceChannelMoveRequested"),
+    EXPECT_EQ(named(juniorHub->eventsSoFar(), "VoiceChannelMoveRequested"),
               std::vector<json::value>{requested});
-    EXPECT_TRUE(named(eventsSoFar(*ownerHub), "VoiceChannelMoveRequested").empty());
+    EXPECT_TRUE(named(ownerHub->eventsSoFar(), "VoiceChannelMoveRequested").empty());
     // The member's client does the switch: until it joins, the seat stays where it was.
     EXPECT_EQ(voiceState(owner_), (Rooms{{voice_, {junior_.id}}}));
 
@@ -110,7 +110,7 @@ TEST_F(VoiceMove, AsksOnlyTheMovedMembersClientToSwitch) {
     // One's own move needs the permission only.
     ASSERT_EQ(joinChannel(moderator_, voice_).status, 200U);
     EXPECT_EQ(move(moderator_, moderator_.id, to(lounge_)).status, 204U);
-    EXPECT_TRUE(named(eventsSoFar(*juniorHub), "VoiceChannelMoveRequested").empty());
+    EXPECT_TRUE(named(juniorHub->eventsSoFar(), "VoiceChannelMoveRequested").empty());
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST_F(VoicePing, InvitesEveryOtherMemberOnTheHubAndInTheirNotifications) {
                                                 {"actorUserId", owner_.id},
                                                 {"actorDisplayName", "owner"}};
     for (auto* invited : {memberHub.get(), thirdHub.get()}) {
-        const auto events = eventsSoFar(*invited);
+        const auto events = invited->eventsSoFar();
         EXPECT_EQ(named(events, "ConversationVoicePingReceived"), std::vector<json::value>{invitation});
         const auto created = named(events, "NotificationCreated");
         ASSERT_EQ(created.size(), 1U);
@@ -36,7 +36,7 @@ TEST_F(VoicePing, InvitesEveryOtherMemberOnTheHubAndInTheirNotifications) {
         EXPECT_EQ(created[0].at("actor").at("userId"), json::value(owner_.id));
         EXPECT_EQ(named(events, "NotificationCountsUpdated").size(), 1U);
     }
-    EXPECT_TRUE(eventsSoFar(*ownerHub).empty());
+    EXPECT_TRUE(ownerHub->eventsSoFar().empty());
     const auto notifications = notificationsOf(member_);
     ASSERT_EQ(notifications.size(), 1U);
     EXPECT_EQ(notifications[0].at("type"), "conversation_voice_ping");

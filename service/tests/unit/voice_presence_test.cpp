@@ -19,7 +19,7 @@ class VoicePresence : public VoiceFixture {
                 {"action", action}, {"channelId", channelId}, {"serverId", serverId_}};
     }
     std::vector<json::value> voiceEvents(HubTestClient& client) const {
-        return named(eventsSoFar(client), "VoiceStateChanged");
+        return named(client.eventsSoFar(), "VoiceStateChanged");
     }
 };
 
@@ -37,7 +37,7 @@ TEST_F(VoicePresence, ChangesReachWhoMaySeeTheRoomAndNobodyElse) {
     const auto joinedVoice = channelEvent("joined", voice_, member_, "member");
     for (auto* seen : {ownerHub.get(), memberHub.get(), lurkerHub.get()})
         EXPECT_EQ(voiceEvents(*seen), std::vector<json::value>{joinedVoice});
-    EXPECT_TRUE(eventsSoFar(*strangerHub).empty());
+    EXPECT_TRUE(strangerHub->eventsSoFar().empty());
 
     // Joining the room one is in changes nothing and says nothing.
     ASSERT_EQ(joinChannel(member_, voice_).status, 200U);
@@ -67,11 +67,11 @@ TEST_F(VoicePresence, ConversationCallsAreOneRoomAmongTheOthers) {
     auto strangerHub = hubOf(stranger_);
     ASSERT_TRUE(ownerHub && strangerHub);
     ASSERT_EQ(joinChannel(member_, voice_).status, 200U);
-    eventsSoFar(*ownerHub);
+    ownerHub->eventsSoFar();
 
     // Into the call from a channel: the channel hears the leave, the conversation the join.
     ASSERT_EQ(joinCall(member_, group).status, 200U);
-    const auto events = eventsSoFar(*ownerHub);
+    const auto events = ownerHub->eventsSoFar();
     EXPECT_EQ(named(events, "VoiceStateChanged"),
               std::vector<json::value>{channelEvent("left", voice_, member_, "member")});
     const json::value joined = json::object{{"userId", member_.id},
@@ -80,7 +80,7 @@ TEST_F(VoicePresence, ConversationCallsAreOneRoomAmongTheOthers) {
                                             {"action", "joined"},
                                             {"conversationId", group}};
     EXPECT_EQ(named(events, "ConversationVoiceStateChanged"), std::vector<json::value>{joined});
-    EXPECT_TRUE(eventsSoFar(*strangerHub).empty());
+    EXPECT_TRUE(strangerHub->eventsSoFar().empty());
 
     const auto listed = call(verb::get, owner_, "/api/conversations/" + group + "/voice/participants");
     ASSERT_EQ(listed.status, 200U) << listed.body;
@@ -88,7 +88,7 @@ TEST_F(VoicePresence, ConversationCallsAreOneRoomAmongTheOthers) {
     EXPECT_TRUE(voiceState(owner_).empty());
 
     EXPECT_EQ(call(verb::post, member_, "/api/conversations/" + group + "/voice/leave").status, 204U);
-    EXPECT_EQ(named(eventsSoFar(*ownerHub), "ConversationVoiceStateChanged").at(0).at("action"), "left");
+    EXPECT_EQ(named(ownerHub->eventsSoFar(), "ConversationVoiceStateChanged").at(0).at("action"), "left");
     EXPECT_EQ(call(verb::get, owner_, "/api/conversations/" + group + "/voice/participants").body, "[]");
 }
 
@@ -108,7 +108,7 @@ TEST_F(VoicePresence, LosingTheServerEndsTheSeatThere) {
     ASSERT_TRUE(ownerHub);
     ASSERT_EQ(joinChannel(member_, voice_).status, 200U);
     ASSERT_EQ(joinChannel(owner_, lounge_).status, 200U);
-    eventsSoFar(*ownerHub);
+    ownerHub->eventsSoFar();
 
     ASSERT_EQ(call(verb::delete_, member_, "/api/servers/" + serverId_ + "/membership").status, 204U);
     EXPECT_EQ(voiceEvents(*ownerHub),

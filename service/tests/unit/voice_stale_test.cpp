@@ -42,7 +42,7 @@ TEST_F(VoiceStalePresence, AdmissionWithoutAConnectionEndsWithItsEvent) {
     // The answer that shows the seat gone may come before the hub has passed its event on.
     std::vector<json::value> events;
     ASSERT_TRUE(eventually([&] {
-        auto arrived = named(eventsSoFar(*ownerHub), "VoiceStateChanged");
+        auto arrived = named(ownerHub->eventsSoFar(), "VoiceStateChanged");
         events.insert(events.end(), arrived.begin(), arrived.end());
         return events.size() >= 2;
     }));

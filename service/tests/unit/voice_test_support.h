@@ -43,10 +43,7 @@ class VoiceFixture : public ::testing::Test {
         std::string token;
         [[nodiscard]] std::int64_t rowId() const { return http::idFromString(id).value(); }
     };
-    struct Event {
-        std::string name;
-        boost::json::value payload;
-    };
+    using Event = HubTestClient::Event;
 
     static constexpr std::string_view kLiveKitKey = "parlune-test";
     static constexpr std::string_view kLiveKitSecret = "voice-tests-secret-0123456789abcdef";
@@ -179,24 +176,6 @@ class VoiceFixture : public ::testing::Test {
         auto client = HubTestClient::open(server_, person.token);
         EXPECT_TRUE(client);
         return client;
-    }
-    // Every event the client received before now: a ping's completion marks the end.
-    static std::vector<Event> eventsSoFar(HubTestClient& client) {
-        client.invoke("Ping", std::nullopt, "sentinel");
-        std::vector<Event> events;
-        while (true) {
-            auto record = client.nextRecord();
-            if (!record) {
-                ADD_FAILURE() << "the hub connection ended: " << record.error().message();
-                return events;
-            }
-            const auto& message = record->as_object();
-            if (message.contains("invocationId") && message.at("invocationId") == "sentinel") return events;
-            if (message.at("type") == 1) {
-                events.push_back({std::string(message.at("target").as_string()),
-                                  message.at("arguments").as_array().at(0)});
-            }
-        }
     }
     // The events of one name, in order.
     static std::vector<boost::json::value> named(const std::vector<Event>& events, std::string_view name) {
