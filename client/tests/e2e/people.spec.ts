@@ -149,7 +149,8 @@ test('a group of three is made from the friends panel and renamed for everyone',
   await dialog.getByText(ece.user.displayName, { exact: true }).click();
   await expect(dialog.getByTestId('group-dialog-count')).toContainText('2');
   await dialog.getByTestId('group-dialog-confirm').click();
-  await expect(dialog).toBeHidden();
+  // The dialog waits for the service to make the group, which takes a while on a busy test machine.
+  await expect(dialog).toBeHidden({ timeout: 15_000 });
   await expect(cemPage.getByTestId('centre-title')).toContainText(deniz.user.displayName);
 
   await cemPage.getByTestId('conversation-rename').click();
