@@ -7,6 +7,7 @@
 #include "conversations/conversation_errors.h"
 #include "conversations/conversation_input.h"
 #include "conversations/conversation_json.h"
+#include "conversations/conversation_lookup.h"
 #include "http/json_util.h"
 
 namespace parlune::service::conversations {
@@ -174,12 +175,7 @@ class ConversationRoutes {
 
 std::expected<ConversationRow, http::ApiError> openForCaller(ConversationRepository& conversations,
                                                              const http::Request& request) {
-    const auto conversationId = http::idFromString(request.pathParam("conversationId"));
-    if (!conversationId) return std::unexpected(conversationNotFound());
-    auto conversation = conversations.findForMember(*conversationId, request.callerId());
-    if (!conversation) return std::unexpected(storageFailed(conversation.error()));
-    if (!*conversation) return std::unexpected(conversationNotFound());
-    return std::move(**conversation);
+    return openForMember(conversations, request.pathParam("conversationId"), request.callerId());
 }
 
 void registerConversationRoutes(app::AppContext& context, const ConversationDomain& domain) {

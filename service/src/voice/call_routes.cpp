@@ -23,8 +23,8 @@ class CallRoutes {
         : domain_(domain), pings_(domain.options.pingsPerConversation) {}
 
     HandlerResult participants(Request& request) const {
-        auto conversation =
-            openConversation(*domain_.conversations, request.pathParam("conversationId"), request.callerId());
+        auto conversation = conversations::openForMember(
+            *domain_.conversations, request.pathParam("conversationId"), request.callerId());
         if (!conversation) return std::unexpected(conversation.error());
         return Response::json(participantsJson(
             domain_.roster->presence().participants(VoiceRoom::conversation(conversation->id))));
@@ -34,7 +34,7 @@ class CallRoutes {
     HandlerResult ping(Request& request) {
         const auto userId = request.callerId();
         auto conversation =
-            openConversation(*domain_.conversations, request.pathParam("conversationId"), userId);
+            conversations::openForMember(*domain_.conversations, request.pathParam("conversationId"), userId);
         if (!conversation) return std::unexpected(conversation.error());
         if (auto open = mayCallIn(*domain_.contacts, *conversation, userId); !open)
             return std::unexpected(open.error());

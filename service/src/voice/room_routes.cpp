@@ -40,7 +40,7 @@ class RoomRoutes {
     HandlerResult joinConversation(Request& request) const {
         const auto userId = request.callerId();
         auto conversation =
-            openConversation(*domain_.conversations, request.pathParam("conversationId"), userId);
+            conversations::openForMember(*domain_.conversations, request.pathParam("conversationId"), userId);
         if (!conversation) return std::unexpected(conversation.error());
         if (auto open = mayCallIn(*domain_.contacts, *conversation, userId); !open)
             return std::unexpected(open.error());
@@ -62,7 +62,7 @@ class RoomRoutes {
 
     HandlerResult leaveConversation(Request& request) const {
         const auto conversationId = http::idFromString(request.pathParam("conversationId"));
-        if (!conversationId) return std::unexpected(conversationNotFound());
+        if (!conversationId) return std::unexpected(conversations::conversationNotFound());
         domain_.roster->leave(request.callerId(), VoiceRoom::conversation(*conversationId));
         return Response::noContent();
     }

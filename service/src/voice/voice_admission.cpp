@@ -25,13 +25,6 @@ http::ApiError voiceChannelNotFound() {
             {}};
 }
 
-http::ApiError conversationNotFound() {
-    return {verb::status::not_found,
-            std::string(conversations::error_code::kConversationNotFound),
-            "The conversation was not found.",
-            {}};
-}
-
 std::expected<servers::ChannelAccess, http::ApiError> openVoiceChannel(
     const servers::ChannelAccessResolver& resolver, std::string_view channelId, std::int64_t userId) {
     const auto id = http::idFromString(channelId);
@@ -66,17 +59,6 @@ std::expected<Admission, http::ApiError> admitToChannel(const servers::ChannelAc
     }
     return Admission{VoiceRoom::channel(access.channel.id, access.channel.serverId), access.may("Speak"),
                      access.may("Stream")};
-}
-
-std::expected<conversations::ConversationRow, http::ApiError> openConversation(
-    conversations::ConversationRepository& conversations, std::string_view conversationId,
-    std::int64_t userId) {
-    const auto id = http::idFromString(conversationId);
-    if (!id) return std::unexpected(conversationNotFound());
-    auto conversation = conversations.findForMember(*id, userId);
-    if (!conversation) return std::unexpected(db::apiFailure("voice", conversation.error()));
-    if (!*conversation) return std::unexpected(conversationNotFound());
-    return std::move(**conversation);
 }
 
 std::expected<void, http::ApiError> mayCallIn(const conversations::ContactRules& contacts,

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "conversations/contact_rules.h"
+#include "conversations/conversation_errors.h"
+#include "conversations/conversation_lookup.h"
 #include "conversations/conversation_repository.h"
 #include "http/api_error.h"
 #include "servers/channel_access.h"
@@ -27,9 +29,8 @@ struct Admission {
     bool canShareScreen = false;
 };
 
-// The answers for a room the caller may not know of.
+// The answer for a voice channel the caller may not know of.
 http::ApiError voiceChannelNotFound();
-http::ApiError conversationNotFound();
 
 // The voice channel of the path as the caller sees it: a channel they cannot view (or that does not
 // exist, or a malformed id) answers "not found", so ids cannot be probed; a text channel is refused.
@@ -41,11 +42,6 @@ std::expected<servers::ChannelAccess, http::ApiError> openVoiceChannel(
 std::expected<Admission, http::ApiError> admitToChannel(const servers::ChannelAccess& access,
                                                         VoiceDirectory& directory, std::int64_t userId,
                                                         std::chrono::system_clock::time_point now);
-
-// The conversation of the path when the caller takes part in it; "not found" otherwise.
-std::expected<conversations::ConversationRow, http::ApiError> openConversation(
-    conversations::ConversationRepository& conversations, std::string_view conversationId,
-    std::int64_t userId);
 
 // Joining or ringing a direct conversation's call is refused while either member blocks the other;
 // a group's call stays open to every member.
